@@ -1,0 +1,30 @@
+#include "calc/errors.h"
+
+#include "calc/fpu_environment.h"
+
+namespace srcbeam {
+
+void RaiseFault(Fault fault)
+{
+    ResetFloatingPointEnvironment();
+    switch (fault) {
+    case Fault::DivisionByZero:
+        throw EZeroDivide();
+    case Fault::InvalidOperation:
+        throw EInvalidOp();
+    case Fault::Overflow:
+        break;
+    }
+    throw EOverflow();
+}
+
+std::string ErrorBoxText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) {
+        text += '.';
+    }
+    return text;
+}
+
+}  // namespace srcbeam

@@ -1,0 +1,291 @@
+#include "calc/numeric_field.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "calc/decimal_separator.h"
+#include "calc/errors.h"
+#include "calc/fpu_environment.h"
+
+namespace srcbeam {
+namespace {
+
+constexpr bool IsDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+// Exponent digits are taken until the exponent reaches this value; a digit
+// left over after that makes the text no number.
+constexpr int ExponentLimit = 500;
+
+// Powers of ten up to 10^27 are exact in the 64-bit significand
+// (5^27 < 2^64), so a text of up to 19 digits with a scale in that range is
+// rounded once.
+constexpr int ExactPowers = 27;
+
+constexpr std::array<long double, ExactPowers + 1> MakeExactPowers()
+{
+    std::array<long double, ExactPowers + 1> powers{};
+    long double power = 1.0L;
+    for (auto& entry : powers) {
+        entry = power;
+        power *= 10.0L;
+    }
+    return powers;
+}
+
+constexpr auto ExactPowersOfTen = MakeExactPowers();
+
+// 10^n for 0 <= n <= MaxScaleStep; beyond the exact range by binary powering.
+constexpr std::int64_t MaxScaleStep = 4096;
+
+long double PowerOfTen(std::int64_t n)
+{
+    if (n <= ExactPowers) {
+        return ExactPowersOfTen[static_cast<std::size_t>(n)];
+    }
+    long double result = 1.0L;
+    long double base = 10.0L;
+    for (auto bits = static_cast<std::uint64_t>(n); bits != 0; bits >>= 1U) {
+        if ((bits & 1U) != 0) {
+            result *= base;
+        }
+        base *= base;
+    }
+    return result;
+}
+
+// m × 10^scale, applied in steps that each stay inside the extended range.
+// Returns an infinity when the value is too large for extended.
+long double Scale(long double mantissa, std::int64_t scale)
+{
+    long double value = mantissa;
+    while (scale > 0 && !std::isinf(value)) {
+        const std::int64_t step = std::min(scale, MaxScaleStep);
+        value *= PowerOfTen(step);
+        scale -= step;
+    }
+    while (scale < 0 && value != 0.0L) {
+        const std::int64_t step = std::min(-scale, MaxScaleStep);
+        value /= PowerOfTen(step);
+        scale += step;
+    }
+    return value;
+}
+
+class NumberScanner {
+public:
+    NumberScanner(std::string_view text, std::string_view separator) : text_(text), separator_(separator) {}
+
+    // The value of the text, or false when it is no number.
+    bool Scan(long double& value)
+    {
+        SkipBlanks();
+        bool negative = false;
+        if (Peek('+') || Peek('-')) {
+            negative = text_[pos_] == '-';
+            ++pos_;
+        }
+        long double mantissa = 0.0L;
+        std::int64_t fraction_digits = 0;
+        const bool integer_part = TakeDigits(mantissa, nullptr);
+        bool fraction_part = false;
+        if (text_.substr(pos_).starts_with(separator_)) {
+            pos_ += separator_.size();
+            fraction_part = true;
+            TakeDigits(mantissa, &fraction_digits);
+        }
+        if (!integer_part && !fraction_part) {
+            return false;
+        }
+        std::int64_t exponent = 0;
+        if ((Peek('E') || Peek('e')) && !TakeExponent(exponent)) {
+            return false;
+        }
+        SkipBlanks();
+        if (pos_ != text_.size() || std::isinf(mantissa)) {
+            return false;
+        }
+        // Zero stays zero at any scale (its sign is kept).
+        const long double magnitude = mantissa == 0.0L ? 0.0L : Scale(mantissa, exponent - fraction_digits);
+        if (std::isinf(magnitude)) {
+            return false;
+        }
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+private:
+    [[nodiscard]] bool Peek(char c) const noexcept { return pos_ < text_.size() && text_[pos_] == c; }
+
+    void SkipBlanks() noexcept
+    {
+        while (Peek(' ')) {
+            ++pos_;
+        }
+    }
+
+    // Accumulates digits as m = m × 10 + digit, each step rounded to nearest.
+    bool TakeDigits(long double& mantissa, std::int64_t* count)
+    {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && IsDigit(text_[pos_])) {
+            mantissa = mantissa * 10.0L + static_cast<long double>(text_[pos_] - '0');
+            ++pos_;
+        }
+        if (count != nullptr) {
+            *count += static_cast<std::int64_t>(pos_ - start);
+        }
+        return pos_ != start;
+    }
+
+    bool TakeExponent(std::int64_t& exponent)
+    {
+        ++pos_;
+        bool negative = false;
+        if (Peek('+') || Peek('-')) {
+            negative = text_[pos_] == '-';
+            ++pos_;
+        }
+        while (pos_ < text_.size() && IsDigit(text_[pos_]) && exponent < ExponentLimit) {
+            exponent = exponent * 10 + (text_[pos_] - '0');
+            ++pos_;
+        }
+        if (pos_ < text_.size() && IsDigit(text_[pos_])) {
+            return false;
+        }
+        if (negative) {
+            exponent = -exponent;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    std::string_view separator_;
+    std::size_t pos_ = 0;
+};
+
+// 15 significant digits of |value| with its decimal exponent E, where
+// 10^(E-1) <= |value| < 10^E: first rounded to 18 digits, then cut to 15 with
+// the 16th digit rounding half up, trailing zeros dropped.
+struct SignificantDigits {
+    std::array<char, 15> digits{};
+    std::size_t count = 0;
+    int exponent = 0;
+};
+
+SignificantDigits Cut15(long double magnitude)
+{
+    // to_chars gives the correctly rounded 18-digit form d.ddd…e±XX. Only its
+    // digits and exponent are read, so the decimal point it writes is irrelevant.
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 17);
+    std::array<char, 18> eighteen{};
+    std::size_t taken = 0;
+    const char* p = buffer.data();
+    for (; p != result.ptr && *p != 'e'; ++p) {
+        if (IsDigit(*p) && taken < eighteen.size()) {
+            eighteen[taken++] = *p;
+        }
+    }
+    int exponent10 = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), result.ptr, exponent10);
+
+    SignificantDigits out;
+    out.exponent = exponent10 + 1;
+    std::copy_n(eighteen.begin(), out.digits.size(), out.digits.begin());
+    out.count = out.digits.size();
+    if (eighteen[15] >= '5') {
+        std::size_t i = out.digits.size();
+        while (i > 0 && out.digits[i - 1] == '9') {
+            out.digits[--i] = '0';
+        }
+        if (i == 0) {
+            out.digits[0] = '1';
+            out.count = 1;
+            ++out.exponent;
+        } else {
+            ++out.digits[i - 1];
+        }
+    }
+    while (out.count > 1 && out.digits[out.count - 1] == '0') {
+        --out.count;
+    }
+    return out;
+}
+
+}  // namespace
+
+long double ReadNumericField(std::string_view text)
+{
+    const ScopedCalculationPrecision precision;
+    long double value = 0.0L;
+    if (!NumberScanner(text, DecimalSeparator()).Scan(value)) {
+        std::string message;
+        message.reserve(text.size() + 40);
+        message += '\'';
+        message += text;
+        message += "' is not a valid floating point value";
+        throw EConvertError(message);
+    }
+    return value;
+}
+
+std::string FormatResultField(long double value)
+{
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+    if (value == 0.0L) {
+        return "0";
+    }
+    const SignificantDigits cut = Cut15(std::fabs(value));
+    const std::string_view digits(cut.digits.data(), cut.count);
+    const int e = cut.exponent;
+    const std::string_view separator = DecimalSeparator();
+
+    std::string text;
+    text.reserve(32);
+    if (value < 0) {
+        text += '-';
+    }
+    if (e > 15 || e < -3) {
+        text += digits.front();
+        if (digits.size() > 1) {
+            text += separator;
+            text += digits.substr(1);
+        }
+        text += 'E';
+        if (e - 1 < 0) {
+            text += '-';
+        }
+        std::array<char, 8> exponent{};
+        const auto written = std::to_chars(exponent.data(), exponent.data() + exponent.size(), std::abs(e - 1));
+        text.append(exponent.data(), written.ptr);
+    } else if (e >= 1) {
+        const auto whole = static_cast<std::size_t>(e);
+        text += digits.substr(0, whole);
+        if (digits.size() < whole) {
+            text.append(whole - digits.size(), '0');
+        } else if (digits.size() > whole) {
+            text += separator;
+            text += digits.substr(whole);
+        }
+    } else {
+        text += '0';
+        text += separator;
+        text.append(static_cast<std::size_t>(-e), '0');
+        text += digits;
+    }
+    return text;
+}
+
+}  // namespace srcbeam

@@ -1,0 +1,40 @@
+#pragma once
+// Crack width, long-term stiffness and mid-span deflection of a simply
+// supported beam under uniform load, on the section the last capacity run
+// stored.
+
+#include <string>
+#include <string_view>
+
+#include "calc/beam_state.h"
+
+namespace srcbeam {
+
+enum class ServiceabilityInput {
+    ShortTermMoment,  // Ms, typed in kN·m
+    LongTermMoment,   // Ml, typed in kN·m
+    Span,             // L, typed in m
+};
+
+class ServiceabilitySource {
+public:
+    virtual ~ServiceabilitySource() = default;
+    [[nodiscard]] virtual std::string Text(ServiceabilityInput input) const = 0;
+};
+
+// Each result is published as soon as it is stored, so a later failure
+// leaves the earlier results on screen.
+class ServiceabilitySink {
+public:
+    virtual ~ServiceabilitySink() = default;
+    virtual void ShowCrackWidth(std::string_view text) = 0;
+    virtual void ShowLongTermStiffness(std::string_view text) = 0;
+    virtual void ShowDeflection(std::string_view text) = 0;
+};
+
+// Reads only the section fields of the state that a capacity run stores
+// before its neutral-axis test; raises the calculation errors at the step
+// that fails.
+void CalculateServiceability(TBeamState& state, const ServiceabilitySource& source, ServiceabilitySink& sink);
+
+}  // namespace srcbeam

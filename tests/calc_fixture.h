@@ -1,0 +1,61 @@
+#pragma once
+// Sources and sinks that stand in for the windows in the calculation tests.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/beam_state.h"
+#include "calc/capacity.h"
+#include "calc/serviceability.h"
+
+namespace srcbeam::test {
+
+struct CapacityForm final : CapacitySource, CapacitySink {
+    std::map<CapacityInput, std::string> texts;
+    std::int32_t concrete_position = 1;
+    std::string steel_grade = "Q235";
+    std::optional<std::string> bending;
+    std::optional<std::string> shear;
+
+    [[nodiscard]] std::string Text(CapacityInput input) const override;
+    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return concrete_position; }
+    [[nodiscard]] std::string SteelGradeText() const override { return steel_grade; }
+    void ShowBendingCapacity(std::string_view text) override { bending = std::string(text); }
+    void ShowShearCapacity(std::string_view text) override { shear = std::string(text); }
+};
+
+// h 600, b 300, C25, Q235, hs 400, bs 200, tf 14, tw 10, as 100, as' 100,
+// 2 × 12 mm top bars, 4 × 20 mm bottom bars.
+CapacityForm WorkedExample();
+
+// h 600, b 300, C35, Q235, hs 200, bs 100, tf 8, tw 6, as 300, as' 300,
+// 2 × 12 top, 2 × 20 bottom: the compression zone ends above the steel.
+CapacityForm NeutralAxisExample();
+
+struct ServiceabilityForm final : ServiceabilitySource, ServiceabilitySink {
+    std::string ms;
+    std::string ml;
+    std::string span;
+    std::optional<std::string> crack;
+    std::optional<std::string> stiffness;
+    std::optional<std::string> deflection;
+
+    [[nodiscard]] std::string Text(ServiceabilityInput input) const override;
+    void ShowCrackWidth(std::string_view text) override { crack = std::string(text); }
+    void ShowLongTermStiffness(std::string_view text) override { stiffness = std::string(text); }
+    void ShowDeflection(std::string_view text) override { deflection = std::string(text); }
+};
+
+// Every double of the state is finite.
+bool AllFinite(const TBeamState& state);
+
+// A state in which every field holds a marker value no calculation stores,
+// so that each field a run writes shows up in ChangedFields.
+TBeamState MarkedState();
+
+// The names of the fields that differ between two states, in declaration order.
+std::vector<std::string> ChangedFields(const TBeamState& before, const TBeamState& after);
+
+}  // namespace srcbeam::test

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "tests/process.h"
+
+namespace srcbeam {
+namespace {
+
+using test::ProcessResult;
+
+ProcessResult Calc(const std::vector<std::string>& args)
+{
+    return test::RunProcess(SRCBEAM_CALC_EXE, args);
+}
+
+const std::vector<std::string> WorkedExample = {"h=600",  "b=300", "hs=400",    "bs=200",      "tf=14",
+                                                "tw=10",  "as=100", "as-prime=100", "bottom-count=4"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(SrcbeamCalc, WorkedExamplePrintsBothCapacities)
+{
+    const ProcessResult r = Calc(WorkedExample);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "bending=578.234916206075\nshear=613.884\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(SrcbeamCalc, ServiceabilityFollowsWhenALoadIsGiven)
+{
+    const ProcessResult r = Calc(With(WorkedExample, {"ms=200", "ml=150", "span=6"}));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out,
+              "bending=578.234916206075\nshear=613.884\ncrack=0.0872517147907575\n"
+              "stiffness=71664167517114.7\ndeflection=7.83655234487835\n");
+}
+
+TEST(SrcbeamCalc, AbsentLoadIsAnEmptyText)
+{
+    const ProcessResult r = Calc(With(WorkedExample, {"ms=200", "span=6"}));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "bending=578.234916206075\nshear=613.884\n");
+    EXPECT_EQ(r.err, "'' is not a valid floating point value.\n");
+}
+
+TEST(SrcbeamCalc, NeutralAxisPathIsNoFailure)
+{
+    const ProcessResult r = Calc({"h=600", "b=300", "concrete=C35", "hs=200", "bs=100", "tf=8", "tw=6", "as=300",
+                                  "as-prime=300", "ms=100", "ml=80", "span=5"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.out.starts_with("bending=中和轴不通过型钢\ncrack=")) << r.out;
+}
+
+TEST(SrcbeamCalc, StateListsEveryFieldAfterAnError)
+{
+    const ProcessResult r = Calc(With(WorkedExample, {"--state", "b=0", "concrete=-1"}));
+    EXPECT_EQ(r.exit_code, 2) << "b given twice";
+
+    std::vector<std::string> args = WorkedExample;
+    args[1] = "b=0";
+    const ProcessResult failed = Calc(With(args, {"--state", "concrete=-1", "steel=q235"}));
+    EXPECT_EQ(failed.exit_code, 1);
+    EXPECT_EQ(failed.err, "'q235' is not a valid steel grade.\n");
+    EXPECT_NE(failed.out.find("state.Depth=600\nstate.Width=0\n"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("state.ConcreteGradeIndex=-1\nstate.SteelGrade=q235\n"), std::string::npos);
+    EXPECT_NE(failed.out.find("state.Fc=10\n"), std::string::npos);
+    EXPECT_NE(failed.out.find("state.Fa=0\n"), std::string::npos);
+    EXPECT_TRUE(failed.out.ends_with("state.Deflection=0\n"));
+    EXPECT_EQ(std::count(failed.out.begin(), failed.out.end(), '\n'), 45);
+}
+
+TEST(SrcbeamCalc, CalculationErrorsGiveTheErrorBoxText)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    std::vector<std::string> zero_width = WorkedExample;
+    zero_width[1] = "b=0";
+    const Case cases[] = {
+        {{}, "'' is not a valid floating point value.\n"},
+        {{"h= 1 000"}, "' 1 000' is not a valid floating point value.\n"},
+        {zero_width, "Floating point division by zero.\n"},
+        {{"h=1E500"}, "Floating point overflow.\n"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = Calc(c.args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(SrcbeamCalc, DecimalSeparatorOption)
+{
+    const ProcessResult comma = Calc({"--decimal-separator=,", "h=600,0", "b=300", "hs=400", "bs=200", "tf=14",
+                                      "tw=10", "as=100", "as-prime=100", "bottom-count=4"});
+    EXPECT_EQ(comma.exit_code, 0);
+    EXPECT_EQ(comma.out, "bending=578,234916206075\nshear=613,884\n");
+    const ProcessResult dot = Calc(With(WorkedExample, {"--decimal-separator=.", "top-count=2,5"}));
+    EXPECT_EQ(dot.exit_code, 1);
+}
+
+TEST(SrcbeamCalc, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"foo=1"}, {"h"}, {"concrete=C40"}, {"concrete=1.5"}, {"--bogus"}, {"h=1", "h=2"}, {"--decimal-separator=ab"},
+    };
+    for (const auto& args : cases) {
+        const ProcessResult r = Calc(args);
+        EXPECT_EQ(r.exit_code, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(SrcbeamCalc, ConcreteRawPositionReachesTheDefaultRow)
+{
+    for (const char* position : {"concrete=4", "concrete=-1", "concrete=C20"}) {
+        const ProcessResult r = Calc(With(WorkedExample, {position, "--state"}));
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_NE(r.out.find("state.Fc=10\nstate.Fa"), std::string::npos) << position;
+    }
+}
+
+TEST(SrcbeamCalc, HelpDocumentsTheKeys)
+{
+    const ProcessResult r = Calc({"--help"});
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* key : {"as-prime", "bottom-diameter", "--state", "--decimal-separator", "--csv", "span"}) {
+        EXPECT_NE(r.out.find(key), std::string::npos) << key;
+    }
+}
+
+}  // namespace
+}  // namespace srcbeam
