@@ -1,0 +1,64 @@
+#pragma once
+// Both windows as the program creates them, for driving them like a user.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "calc/beam_state.h"
+#include "ui/main_window.h"
+#include "ui/serviceability_window.h"
+#include "ui/shell.h"
+
+struct Windows {
+    srcbeam::TBeamState state;
+    TForm1 form1{state};
+    TForm2 form2{state};
+    WindowShell shell{&form1, &form2};
+
+    Windows()
+    {
+        form1.setCrackAndDeflectionWindow(&form2);
+        form1.show();
+        QApplication::setActiveWindow(&form1);
+        (void)QTest::qWaitForWindowExposed(&form1);
+    }
+
+    template <class T = QLineEdit>
+    T* control1(const char* name)
+    {
+        return form1.findChild<T*>(QLatin1String(name));
+    }
+
+    template <class T = QLineEdit>
+    T* control2(const char* name)
+    {
+        return form2.findChild<T*>(QLatin1String(name));
+    }
+
+    QComboBox* combo(const char* name) { return control1<QComboBox>(name); }
+
+    // Types the worked example into the main window.
+    void typeWorkedExample()
+    {
+        const std::pair<const char*, const char*> texts[] = {
+            {"LabeledEdit1", "600"}, {"LabeledEdit2", "300"}, {"LabeledEdit5", "400"}, {"LabeledEdit6", "200"},
+            {"LabeledEdit7", "14"},  {"LabeledEdit8", "10"},  {"LabeledEdit9", "100"}, {"LabeledEdit10", "100"},
+        };
+        for (const auto& [name, text] : texts) {
+            QLineEdit* edit = control1(name);
+            edit->clear();
+            QTest::keyClicks(edit, QLatin1String(text));
+        }
+        combo("ComboBox5")->setCurrentIndex(2);  // 4 bars at the bottom
+    }
+
+    void typeInto(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};

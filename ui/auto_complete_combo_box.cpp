@@ -1,0 +1,65 @@
+#include "ui/auto_complete_combo_box.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+AutoCompleteComboBox::AutoCompleteComboBox(const QStringList& entries, int initialIndex, QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(8);
+    addItems(entries);
+    setCurrentIndex(initialIndex);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteComboBox::deselectKeepingText);
+}
+
+void AutoCompleteComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // Enter would make QComboBox pick a case-insensitive match and rewrite
+    // the text; the box only ever holds what was typed or picked.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    const QString typed = event->text();
+    const bool printable = typed.size() == 1 && typed.front().isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && completeTyped(typed)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+bool AutoCompleteComboBox::completeTyped(const QString& typed)
+{
+    QLineEdit* edit = lineEdit();
+    const QString search =
+        (edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text()) + typed;
+    for (int i = 0; i < count(); ++i) {
+        const QString entry = itemText(i);
+        if (entry.startsWith(search, Qt::CaseInsensitive)) {
+            const QString shown = search + entry.mid(search.size());
+            setCurrentIndex(i);
+            edit->setText(shown);
+            edit->setSelection(static_cast<int>(search.size()), static_cast<int>(shown.size() - search.size()));
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoCompleteComboBox::deselectKeepingText()
+{
+    if (currentIndex() == -1) {
+        return;
+    }
+    QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    setCurrentIndex(-1);
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+}

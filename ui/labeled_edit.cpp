@@ -1,0 +1,19 @@
+#include "ui/labeled_edit.h"
+
+namespace {
+constexpr int LabelOffset = 16;
+constexpr int LabelHeight = 13;
+}  // namespace
+
+LabeledEdit::LabeledEdit(const QString& caption, QWidget* parent)
+    : QLineEdit(parent), label_(new QLabel(caption, parent))
+{
+    label_->setBuddy(this);
+}
+
+void LabeledEdit::place(int left, int top, int width, int height)
+{
+    setGeometry(left, top, width, height);
+    label_->adjustSize();
+    label_->setGeometry(left, top - LabelOffset, label_->width(), LabelHeight);
+}
