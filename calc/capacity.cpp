@@ -10,9 +10,36 @@
 namespace srcbeam {
 namespace {
 
-double ReadInput(const CapacitySource& source, CapacityInput input)
+// Converts each text at the moment the calculation reads it.
+class TextReader final : public CapacityReader {
+public:
+    explicit TextReader(const CapacitySource& source) : source_(source) {}
+    [[nodiscard]] long double Number(CapacityInput input) const override
+    {
+        return ReadNumericField(source_.Text(input));
+    }
+    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return source_.ConcreteGradePosition(); }
+    [[nodiscard]] std::string SteelGradeText() const override { return source_.SteelGradeText(); }
+
+private:
+    const CapacitySource& source_;
+};
+
+// Formats each result as soon as it is known.
+class TextResults final : public CapacityResults {
+public:
+    explicit TextResults(CapacitySink& sink) : sink_(sink) {}
+    void NeutralAxisAboveSteel() override { sink_.ShowBendingCapacity(NeutralAxisMessage); }
+    void BendingCapacity(long double value) override { sink_.ShowBendingCapacity(FormatResultField(value)); }
+    void ShearCapacity(long double value) override { sink_.ShowShearCapacity(FormatResultField(value)); }
+
+private:
+    CapacitySink& sink_;
+};
+
+double ReadInput(const CapacityReader& reader, CapacityInput input)
 {
-    return Store(ReadNumericField(source.Text(input)));
+    return Store(reader.Number(input));
 }
 
 // (((3.14 × count) × diameter) × diameter) / 4
@@ -24,24 +51,30 @@ double BarArea(double count, double diameter)
 
 }  // namespace
 
-void CalculateCapacity(TBeamState& s, const CapacitySource& source, CapacitySink& sink)
+void CalculateCapacity(TBeamState& state, const CapacitySource& source, CapacitySink& sink)
 {
-    s.Depth = ReadInput(source, CapacityInput::Depth);
-    s.Width = ReadInput(source, CapacityInput::Width);
-    s.TopBarCount = ReadInput(source, CapacityInput::TopBarCount);
-    s.TopBarDiameter = ReadInput(source, CapacityInput::TopBarDiameter);
+    TextResults results(sink);
+    CalculateCapacity(state, TextReader(source), results);
+}
+
+void CalculateCapacity(TBeamState& s, const CapacityReader& reader, CapacityResults& results)
+{
+    s.Depth = ReadInput(reader, CapacityInput::Depth);
+    s.Width = ReadInput(reader, CapacityInput::Width);
+    s.TopBarCount = ReadInput(reader, CapacityInput::TopBarCount);
+    s.TopBarDiameter = ReadInput(reader, CapacityInput::TopBarDiameter);
     s.TopBarArea = BarArea(s.TopBarCount, s.TopBarDiameter);
-    s.BottomBarCount = ReadInput(source, CapacityInput::BottomBarCount);
-    s.BottomBarDiameter = ReadInput(source, CapacityInput::BottomBarDiameter);
+    s.BottomBarCount = ReadInput(reader, CapacityInput::BottomBarCount);
+    s.BottomBarDiameter = ReadInput(reader, CapacityInput::BottomBarDiameter);
     s.BottomBarArea = BarArea(s.BottomBarCount, s.BottomBarDiameter);
-    s.SteelDepth = ReadInput(source, CapacityInput::SteelDepth);
-    s.FlangeWidth = ReadInput(source, CapacityInput::FlangeWidth);
-    s.FlangeThickness = ReadInput(source, CapacityInput::FlangeThickness);
-    s.WebThickness = ReadInput(source, CapacityInput::WebThickness);
-    s.TensionFlangeCover = ReadInput(source, CapacityInput::TensionFlangeCover);
-    s.CompressionFlangeCover = ReadInput(source, CapacityInput::CompressionFlangeCover);
-    s.ConcreteGradeIndex = source.ConcreteGradePosition();
-    s.SteelGrade = source.SteelGradeText();
+    s.SteelDepth = ReadInput(reader, CapacityInput::SteelDepth);
+    s.FlangeWidth = ReadInput(reader, CapacityInput::FlangeWidth);
+    s.FlangeThickness = ReadInput(reader, CapacityInput::FlangeThickness);
+    s.WebThickness = ReadInput(reader, CapacityInput::WebThickness);
+    s.TensionFlangeCover = ReadInput(reader, CapacityInput::TensionFlangeCover);
+    s.CompressionFlangeCover = ReadInput(reader, CapacityInput::CompressionFlangeCover);
+    s.ConcreteGradeIndex = reader.ConcreteGradePosition();
+    s.SteelGrade = reader.SteelGradeText();
 
     const ConcreteGrade& concrete = LookUpConcreteGrade(s.ConcreteGradeIndex);
     s.Fc = concrete.fc;
@@ -78,7 +111,7 @@ void CalculateCapacity(TBeamState& s, const CapacitySource& source, CapacitySink
 
     // The formulas below assume the compression zone reaches into the steel.
     if (s.NeutralAxisDepth <= s.CompressionFlangeCover) {
-        sink.ShowBendingCapacity(NeutralAxisMessage);
+        results.NeutralAxisAboveSteel();
         return;
     }
 
@@ -94,10 +127,10 @@ void CalculateCapacity(TBeamState& s, const CapacitySource& source, CapacitySink
     s.MomentCapacity = Store(((((fy * As) * ((h - x) - RebarEdgeDistance)) + Ext::Of(s.MomentCapacity)) +
                               ((fy * As_top) * (x - RebarEdgeDistance))) +
                              ((((fc * b) * x) * x) / 2));
-    sink.ShowBendingCapacity(FormatResultField((Ext::Of(s.MomentCapacity) / 1000000).Value()));
+    results.BendingCapacity((Ext::Of(s.MomentCapacity) / 1000000).Value());
 
     s.ShearCapacity = Store((((0.08L * fc) * b) * (h - as)) + (((0.58L * fa) * tw) * (hs - (2 * tf))));
-    sink.ShowShearCapacity(FormatResultField((Ext::Of(s.ShearCapacity) / 1000).Value()));
+    results.ShearCapacity((Ext::Of(s.ShearCapacity) / 1000).Value());
 }
 
 }  // namespace srcbeam

@@ -46,6 +46,28 @@ public:
     virtual void ShowShearCapacity(std::string_view text) = 0;
 };
 
+// The same inputs as numbers, for running the formulas without the text
+// conversions (the text source is adapted to it).
+class CapacityReader {
+public:
+    virtual ~CapacityReader() = default;
+    // The input's value at extended precision; a text source converts here.
+    [[nodiscard]] virtual long double Number(CapacityInput input) const = 0;
+    [[nodiscard]] virtual std::int32_t ConcreteGradePosition() const = 0;
+    [[nodiscard]] virtual std::string SteelGradeText() const = 0;
+};
+
+// The results as numbers: the bending capacity in kN·m or the neutral-axis
+// outcome, then the shear capacity in kN, each the extended quotient of the
+// stored N·mm or N value.
+class CapacityResults {
+public:
+    virtual ~CapacityResults() = default;
+    virtual void NeutralAxisAboveSteel() = 0;
+    virtual void BendingCapacity(long double kilonewton_metres) = 0;
+    virtual void ShearCapacity(long double kilonewtons) = 0;
+};
+
 // Shown in place of the bending capacity when the compression zone ends
 // above the steel section.
 inline constexpr std::string_view NeutralAxisMessage = "中和轴不通过型钢";
@@ -55,5 +77,8 @@ inline constexpr std::string_view NeutralAxisMessage = "中和轴不通过型钢
 // Raises EConvertError, EZeroDivide, EInvalidOp or EOverflow at the step
 // that fails; what was stored before that step stays stored.
 void CalculateCapacity(TBeamState& state, const CapacitySource& source, CapacitySink& sink);
+
+// The same calculation on numeric inputs and results.
+void CalculateCapacity(TBeamState& state, const CapacityReader& reader, CapacityResults& results);
 
 }  // namespace srcbeam

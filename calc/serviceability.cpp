@@ -7,20 +7,50 @@
 namespace srcbeam {
 namespace {
 
-double ReadInput(const ServiceabilitySource& source, ServiceabilityInput input, Ext unit_factor)
+class TextReader final : public ServiceabilityReader {
+public:
+    explicit TextReader(const ServiceabilitySource& source) : source_(source) {}
+    [[nodiscard]] long double Number(ServiceabilityInput input) const override
+    {
+        return ReadNumericField(source_.Text(input));
+    }
+
+private:
+    const ServiceabilitySource& source_;
+};
+
+// Each result text is made from the value as stored.
+class TextResults final : public ServiceabilityResults {
+public:
+    explicit TextResults(ServiceabilitySink& sink) : sink_(sink) {}
+    void CrackWidth(double value) override { sink_.ShowCrackWidth(FormatResultField(value)); }
+    void LongTermStiffness(double value) override { sink_.ShowLongTermStiffness(FormatResultField(value)); }
+    void Deflection(double value) override { sink_.ShowDeflection(FormatResultField(value)); }
+
+private:
+    ServiceabilitySink& sink_;
+};
+
+double ReadInput(const ServiceabilityReader& reader, ServiceabilityInput input, Ext unit_factor)
 {
-    return Store(Ext(ReadNumericField(source.Text(input))) * unit_factor);
+    return Store(Ext(reader.Number(input)) * unit_factor);
 }
 
 }  // namespace
 
-void CalculateServiceability(TBeamState& s, const ServiceabilitySource& source, ServiceabilitySink& sink)
+void CalculateServiceability(TBeamState& state, const ServiceabilitySource& source, ServiceabilitySink& sink)
+{
+    TextResults results(sink);
+    CalculateServiceability(state, TextReader(source), results);
+}
+
+void CalculateServiceability(TBeamState& s, const ServiceabilityReader& reader, ServiceabilityResults& results)
 {
     // Products and sums below run from left to right; the brackets spell out
     // that order. Every step reads what the steps before it stored.
-    s.ShortTermMoment = ReadInput(source, ServiceabilityInput::ShortTermMoment, 1000000);
-    s.LongTermMoment = ReadInput(source, ServiceabilityInput::LongTermMoment, 1000000);
-    s.Span = ReadInput(source, ServiceabilityInput::Span, 1000);
+    s.ShortTermMoment = ReadInput(reader, ServiceabilityInput::ShortTermMoment, 1000000);
+    s.LongTermMoment = ReadInput(reader, ServiceabilityInput::LongTermMoment, 1000000);
+    s.Span = ReadInput(reader, ServiceabilityInput::Span, 1000);
 
     const Ext h = Ext::Of(s.Depth);
     const Ext b = Ext::Of(s.Width);
@@ -71,7 +101,7 @@ void CalculateServiceability(TBeamState& s, const ServiceabilitySource& source, 
         (((2.1L * Ext::Of(s.Psi)) * Ext::Of(s.SteelStress)) *
          (((0.08L * Ext::Of(s.EquivalentDiameter)) / Ext::Of(s.EffectiveRatio)) + 47.5L)) /
         RebarModulus);
-    sink.ShowCrackWidth(FormatResultField(s.CrackWidth));
+    results.CrackWidth(s.CrackWidth);
 
     s.CompressionRatio = Store(As_top / ((h - a) * b));
     s.TensionRatio = Store(As / ((h - a) * b));
@@ -88,10 +118,10 @@ void CalculateServiceability(TBeamState& s, const ServiceabilitySource& source, 
               (SteelModulus * Ext::Of(s.SteelInertia)));
     s.LongTermStiffness =
         Store((Ms * Ext::Of(s.ShortTermStiffness)) / (((Ext::Of(s.Theta) - 1) * Ml) + Ms));
-    sink.ShowLongTermStiffness(FormatResultField(s.LongTermStiffness));
+    results.LongTermStiffness(s.LongTermStiffness);
 
     s.Deflection = Store((((0.104L * Ml) * L) * L) / Ext::Of(s.LongTermStiffness));
-    sink.ShowDeflection(FormatResultField(s.Deflection));
+    results.Deflection(s.Deflection);
 }
 
 }  // namespace srcbeam

@@ -32,9 +32,28 @@ public:
     virtual void ShowDeflection(std::string_view text) = 0;
 };
 
+// The same inputs and results as numbers, for running the formulas without
+// the text conversions.
+class ServiceabilityReader {
+public:
+    virtual ~ServiceabilityReader() = default;
+    // The typed value (kN·m or m) at extended precision, before its unit factor.
+    [[nodiscard]] virtual long double Number(ServiceabilityInput input) const = 0;
+};
+
+class ServiceabilityResults {
+public:
+    virtual ~ServiceabilityResults() = default;
+    virtual void CrackWidth(double millimetres) = 0;
+    virtual void LongTermStiffness(double newton_square_millimetres) = 0;
+    virtual void Deflection(double millimetres) = 0;
+};
+
 // Reads only the section fields of the state that a capacity run stores
 // before its neutral-axis test; raises the calculation errors at the step
 // that fails.
 void CalculateServiceability(TBeamState& state, const ServiceabilitySource& source, ServiceabilitySink& sink);
+
+void CalculateServiceability(TBeamState& state, const ServiceabilityReader& reader, ServiceabilityResults& results);
 
 }  // namespace srcbeam
