@@ -21,5 +21,8 @@ run: build
 test: build
 	ctest --preset $(PRESET)
 
+bench: build
+	cmake --build --preset $(PRESET) --target bench
+
 clean:
 	rm -rf build

@@ -3,10 +3,19 @@
 //
 // Every formula is evaluated on the x87 80-bit format (64-bit significand)
 // and rounded to double only when its result is stored. The three faults the
-// rules define (division by zero, zero divided by zero, overflow) are
-// detected by checking each operation where it happens: the hardware status
-// flags are never read, because compilers are free to move floating-point
-// code across such reads.
+// rules define are detected by checked operations where they happen, never by
+// reading the hardware status flags (compilers are free to move
+// floating-point code across such reads):
+//  - a division checks its divisor: zero over zero is an invalid operation,
+//    anything else over zero a division by zero;
+//  - a store checks that the rounded double is finite, so a result too large
+//    for a double raises EOverflow before the field changes.
+// Sums, differences and products need no check of their own: their operands
+// are doubles from the beam state or exact constants, and no chain of them in
+// the formulas comes near the extended range (1.19E4932). The one way past
+// it is a huge typed value times its unit factor; that infinity, or a NaN
+// made from it later in the same step, fails the store as an overflow, which
+// is the step where the overflow happened.
 
 #include <cmath>
 #include <limits>
@@ -40,15 +49,15 @@ public:
 
     [[nodiscard]] constexpr long double Value() const noexcept { return value_; }
 
-    friend Ext operator+(Ext a, Ext b) { return Checked(a.value_ + b.value_); }
-    friend Ext operator-(Ext a, Ext b) { return Checked(a.value_ - b.value_); }
-    friend Ext operator*(Ext a, Ext b) { return Checked(a.value_ * b.value_); }
+    friend Ext operator+(Ext a, Ext b) noexcept { return Ext(a.value_ + b.value_); }
+    friend Ext operator-(Ext a, Ext b) noexcept { return Ext(a.value_ - b.value_); }
+    friend Ext operator*(Ext a, Ext b) noexcept { return Ext(a.value_ * b.value_); }
     friend Ext operator/(Ext a, Ext b)
     {
         if (b.value_ == 0.0L) {
             RaiseFault(a.value_ == 0.0L ? Fault::InvalidOperation : Fault::DivisionByZero);
         }
-        return Checked(a.value_ / b.value_);
+        return Ext(a.value_ / b.value_);
     }
     friend Ext operator-(Ext a) noexcept { return Ext(-a.value_); }
 
@@ -56,16 +65,6 @@ public:
     friend bool operator>(Ext a, Ext b) noexcept { return a.value_ > b.value_; }
 
 private:
-    // Operands are always finite, so the only fault a sum, difference or
-    // product can meet is a result beyond the extended range.
-    static Ext Checked(long double result)
-    {
-        if (std::isinf(result)) {
-            RaiseFault(Fault::Overflow);
-        }
-        return Ext(result);
-    }
-
     long double value_;
 };
 
@@ -75,7 +74,7 @@ private:
 inline double Store(Ext value)
 {
     const auto stored = static_cast<double>(value.Value());
-    if (std::isinf(stored)) {
+    if (!std::isfinite(stored)) {
         RaiseFault(Fault::Overflow);
     }
     return stored;

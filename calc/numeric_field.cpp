@@ -178,41 +178,56 @@ struct SignificantDigits {
     int exponent = 0;
 };
 
+constexpr std::uint64_t Eighteen = 1'000'000'000'000'000'000ULL;  // 10^18
+constexpr std::uint64_t Seventeen = Eighteen / 10;                 // 10^17
+
+// N, the integer nearest to magnitude × 10^(18 - exponent), scaled at
+// extended precision and rounded to nearest (ties to even) like every x87
+// result. Powers beyond 10^27 are not exact, so N may differ in its last
+// place from the exactly rounded value; the 15-digit cut below absorbs that.
+std::uint64_t EighteenDigits(long double magnitude, int exponent)
+{
+    const long double scaled = Scale(magnitude, 18 - static_cast<std::int64_t>(exponent));
+    return static_cast<std::uint64_t>(std::llrint(scaled));
+}
+
 SignificantDigits Cut15(long double magnitude)
 {
-    // to_chars gives the correctly rounded 18-digit form d.ddd…e±XX. Only its
-    // digits and exponent are read, so the decimal point it writes is irrelevant.
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 17);
-    std::array<char, 18> eighteen{};
-    std::size_t taken = 0;
-    const char* p = buffer.data();
-    for (; p != result.ptr && *p != 'e'; ++p) {
-        if (IsDigit(*p) && taken < eighteen.size()) {
-            eighteen[taken++] = *p;
+    // Estimate E from the binary exponent (log10 2 ≈ 0.30103), then correct it
+    // so that 10^17 <= N < 10^18.
+    int binary_exponent = 0;
+    (void)std::frexp(magnitude, &binary_exponent);
+    int exponent = static_cast<int>(std::floor(static_cast<double>(binary_exponent - 1) * 0.30102999566398120)) + 1;
+    std::uint64_t n = EighteenDigits(magnitude, exponent);
+    if (n < Seventeen) {
+        --exponent;
+        n = EighteenDigits(magnitude, exponent);
+    }
+    if (n >= Eighteen) {
+        ++exponent;
+        n = EighteenDigits(magnitude, exponent);
+        // Rounding may reach 10^18 once more: that is 10^17 with E one higher.
+        if (n >= Eighteen) {
+            n = Seventeen;
+            ++exponent;
         }
     }
-    int exponent10 = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), result.ptr, exponent10);
 
     SignificantDigits out;
-    out.exponent = exponent10 + 1;
-    std::copy_n(eighteen.begin(), out.digits.size(), out.digits.begin());
-    out.count = out.digits.size();
-    if (eighteen[15] >= '5') {
-        std::size_t i = out.digits.size();
-        while (i > 0 && out.digits[i - 1] == '9') {
-            out.digits[--i] = '0';
-        }
-        if (i == 0) {
-            out.digits[0] = '1';
-            out.count = 1;
-            ++out.exponent;
-        } else {
-            ++out.digits[i - 1];
-        }
+    out.exponent = exponent;
+    std::uint64_t fifteen = n / 1000;
+    if (n % 1000 >= 500) {
+        ++fifteen;
     }
+    if (fifteen == Eighteen / 1000) {  // the carry left the first digit
+        fifteen /= 10;
+        ++out.exponent;
+    }
+    for (std::size_t i = out.digits.size(); i > 0; --i) {
+        out.digits[i - 1] = static_cast<char>('0' + fifteen % 10);
+        fifteen /= 10;
+    }
+    out.count = out.digits.size();
     while (out.count > 1 && out.digits[out.count - 1] == '0') {
         --out.count;
     }

@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
 {
     using namespace srcbeam;
     ResetFloatingPointEnvironment();
+    // Only the C++ streams write; unsynchronised they buffer a whole batch.
+    std::ios::sync_with_stdio(false);
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const auto parsed = cli::ParseCommandLine(args);

@@ -1,0 +1,133 @@
+// In-process benchmarks: the checked extended-precision calculation against
+// plain double formulas, and the two text conversions against the standard
+// library's.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+
+#include "bench/plain_formulas.h"
+#include "bench/ratio_reporter.h"
+#include "calc/capacity.h"
+#include "calc/fpu_environment.h"
+#include "calc/numeric_field.h"
+#include "calc/serviceability.h"
+
+namespace {
+
+using namespace srcbeam;
+
+// The worked example as numbers, so that no text is converted.
+class WorkedExample final : public CapacityReader, public ServiceabilityReader {
+public:
+    [[nodiscard]] long double Number(CapacityInput input) const override
+    {
+        static constexpr std::array<long double, CapacityInputCount> values{600, 300, 2,  12, 4,   20,
+                                                                             400, 200, 14, 10, 100, 100};
+        return values[static_cast<std::size_t>(input)];
+    }
+    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return 1; }
+    [[nodiscard]] std::string SteelGradeText() const override { return "Q235"; }
+    [[nodiscard]] long double Number(ServiceabilityInput input) const override
+    {
+        static constexpr std::array<long double, 3> values{200, 150, 6};
+        return values[static_cast<std::size_t>(input)];
+    }
+};
+
+class Discard final : public CapacityResults, public ServiceabilityResults {
+public:
+    void NeutralAxisAboveSteel() override {}
+    void BendingCapacity(long double v) override { benchmark::DoNotOptimize(v); }
+    void ShearCapacity(long double v) override { benchmark::DoNotOptimize(v); }
+    void CrackWidth(double v) override { benchmark::DoNotOptimize(v); }
+    void LongTermStiffness(double v) override { benchmark::DoNotOptimize(v); }
+    void Deflection(double v) override { benchmark::DoNotOptimize(v); }
+};
+
+void CheckedCalculation(benchmark::State& bench)
+{
+    const WorkedExample inputs;
+    Discard results;
+    TBeamState state;
+    for (auto _ : bench) {
+        CalculateCapacity(state, static_cast<const CapacityReader&>(inputs), results);
+        CalculateServiceability(state, static_cast<const ServiceabilityReader&>(inputs), results);
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK(CheckedCalculation);
+
+void PlainDoubleFormulas(benchmark::State& bench)
+{
+    PlainSection section{600, 300, 2, 12, 4, 20, 400, 200, 14, 10, 100, 100, 12.5, 1.75, 215, 28000, 200, 150, 6};
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(section);
+        benchmark::DoNotOptimize(PlainRun(section));
+    }
+}
+BENCHMARK(PlainDoubleFormulas);
+
+const std::array<const char*, 8> Texts{"600", "12.5", "  0.0872517147907575 ", "-2.5e-3",
+                                       "71664167517114.7", "1E15", ".5", "578.234916206075"};
+
+void ReadNumericFieldTexts(benchmark::State& bench)
+{
+    for (auto _ : bench) {
+        for (const char* text : Texts) {
+            benchmark::DoNotOptimize(ReadNumericField(text));
+        }
+    }
+}
+BENCHMARK(ReadNumericFieldTexts);
+
+void StrtoldTexts(benchmark::State& bench)
+{
+    for (auto _ : bench) {
+        for (const char* text : Texts) {
+            benchmark::DoNotOptimize(std::strtold(text, nullptr));
+        }
+    }
+}
+BENCHMARK(StrtoldTexts);
+
+const std::array<long double, 8> Values{578.234916206075L, 613.884L, 0.0872517147907575L, 7.17e13L,
+                                        2.0L / 3.0L,        1e-5L,    150.0L,              -2.5L};
+
+void FormatResultFieldValues(benchmark::State& bench)
+{
+    for (auto _ : bench) {
+        for (const long double value : Values) {
+            benchmark::DoNotOptimize(FormatResultField(value));
+        }
+    }
+}
+BENCHMARK(FormatResultFieldValues);
+
+void ToCharsValues(benchmark::State& bench)
+{
+    std::array<char, 64> buffer{};
+    for (auto _ : bench) {
+        for (const long double value : Values) {
+            benchmark::DoNotOptimize(std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                                   std::chars_format::general, 15));
+        }
+    }
+}
+BENCHMARK(ToCharsValues);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ResetFloatingPointEnvironment();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("CheckedCalculation", "PlainDoubleFormulas", 3.0);
+    reporter.PrintRatio("ReadNumericFieldTexts", "StrtoldTexts", 2.0);
+    reporter.PrintRatio("FormatResultFieldValues", "ToCharsValues", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+// The floor of the batch benchmark: reads a CSV with the same reader as
+// srcbeam-calc --csv and writes every row back with the same writer, with no
+// calculation.
+#include <fstream>
+#include <iostream>
+
+#include "cli/csv_reader.h"
+#include "cli/csv_writer.h"
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::cerr << "usage: csv_passthrough FILE\n";
+        return 2;
+    }
+    std::ios::sync_with_stdio(false);
+    std::ifstream in(argv[1], std::ios::binary);
+    srcbeam::cli::CsvWriter writer(std::cout);
+    srcbeam::cli::ReadCsv(in, [&writer](std::vector<std::string>& fields, std::size_t) {
+        for (const std::string& field : fields) {
+            writer.Field(field);
+        }
+        writer.EndRow();
+        return true;
+    });
+    return 0;
+}

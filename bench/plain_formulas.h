@@ -1,0 +1,16 @@
+#pragma once
+// The capacity and serviceability formulas in plain double arithmetic, with
+// no fault checks and no beam state: the floor the checked calculation is
+// measured against.
+
+struct PlainSection {
+    double h, b, top_count, top_diameter, bottom_count, bottom_diameter, hs, bs, tf, tw, as, as_top;
+    double fc, ftk, fa, ec;
+    double ms, ml, span;
+};
+
+struct PlainResults {
+    double bending, shear, crack, stiffness, deflection;
+};
+
+PlainResults PlainRun(const PlainSection& s);

@@ -1,0 +1,20 @@
+#pragma once
+// A console reporter that also keeps each benchmark's time per iteration,
+// so that a run can print each measurement as a ratio to its floor.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Prints "name: measured / floor = ratio (goal <= goal)"; returns whether
+    // the goal is met.
+    bool PrintRatio(const std::string& measured, const std::string& floor, double goal) const;
+
+private:
+    std::map<std::string, double> nanoseconds_;
+};
