@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-asan fuzz bench clean
 
 all: build
 
@@ -20,6 +20,17 @@ run: build
 
 test: build
 	ctest --preset $(PRESET)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+# Longer fuzzing than CI's minute per target.
+FUZZ_SECONDS ?= 900
+fuzz: deps
+	scripts/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench

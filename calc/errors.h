@@ -10,7 +10,13 @@ namespace srcbeam {
 
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+
+    // The whole message; unlike what(), it keeps a NUL byte of a quoted text.
+    [[nodiscard]] const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is not a number, or a steel grade that has no strength table.

@@ -134,7 +134,7 @@ BeamOutcome RunBeam(const BeamInputs& inputs, TBeamState& state)
             CalculateServiceability(state, source, recorder);
         }
     } catch (const Exception& error) {
-        outcome.error = ErrorBoxText(error.what());
+        outcome.error = ErrorBoxText(error.Message());
     }
     return outcome;
 }

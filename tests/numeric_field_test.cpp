@@ -86,6 +86,17 @@ TEST(ReadNumericField, RejectsEverythingElseWithTheWholeText)
     }
 }
 
+TEST(ReadNumericField, MessageKeepsTheWholeTextEvenANulByte)
+{
+    const std::string text("1E5000\t\0x", 10);
+    try {
+        (void)ReadNumericField(text);
+        ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), "'" + text + "' is not a valid floating point value");
+    }
+}
+
 TEST(ReadNumericField, FollowsTheDecimalSeparator)
 {
     const SeparatorGuard comma(",");

@@ -71,12 +71,17 @@ QFont windowFont()
 
 void runGuarded(const std::function<void()>& handler)
 {
+    std::string message;
     try {
         handler();
+        return;
+    } catch (const srcbeam::Exception& error) {
+        message = error.Message();
     } catch (const std::exception& error) {
-        srcbeam::ResetFloatingPointEnvironment();
-        showErrorBox(QString::fromStdString(srcbeam::ErrorBoxText(error.what())));
+        message = error.what();
     }
+    srcbeam::ResetFloatingPointEnvironment();
+    showErrorBox(QString::fromStdString(srcbeam::ErrorBoxText(message)));
 }
 
 void readDecimalSeparatorFromSystemLocale()

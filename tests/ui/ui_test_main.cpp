@@ -7,14 +7,14 @@ int main(int argc, char* argv[])
 {
     SrcbeamApplication app(argc, argv);
     int failures = 0;
-    for (QObject* test : uiTests()) {
-        failures += QTest::qExec(test, argc, argv);
+    for (const auto& test : uiTests()) {
+        failures += QTest::qExec(test.get(), argc, argv);
     }
     return failures == 0 ? 0 : 1;
 }
 
-std::vector<QObject*>& uiTests()
+std::vector<std::unique_ptr<QObject>>& uiTests()
 {
-    static std::vector<QObject*> tests;
+    static std::vector<std::unique_ptr<QObject>> tests;
     return tests;
 }

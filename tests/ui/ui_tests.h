@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 #include <vector>
 
 // Every UI test object; each registers itself with REGISTER_UI_TEST.
-std::vector<QObject*>& uiTests();
+std::vector<std::unique_ptr<QObject>>& uiTests();
 
 #define REGISTER_UI_TEST(Class)                       \
     namespace {                                       \
     const bool registered##Class = [] {               \
-        uiTests().push_back(new Class);               \
+        uiTests().push_back(std::make_unique<Class>());               \
         return true;                                  \
     }();                                              \
     }

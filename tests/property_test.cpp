@@ -1,0 +1,133 @@
+// Seeded, bounded property tests: the two conversions agree with each other
+// for any finite value, and no section, however odd, leaves a non-finite
+// number in the beam state or fails with anything but the four errors.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <regex>
+
+#include "calc/capacity.h"
+#include "calc/errors.h"
+#include "calc/numeric_field.h"
+#include "calc/serviceability.h"
+#include "tests/calc_fixture.h"
+#include "tests/separator_guard.h"
+
+namespace srcbeam {
+namespace {
+
+constexpr int Samples = 20000;
+
+// A finite double from random bits: every exponent, subnormals and both zeros.
+double RandomDouble(std::mt19937_64& random)
+{
+    for (;;) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value)) {
+            return value;
+        }
+    }
+}
+
+// A normal extended value with a random 64-bit significand.
+long double RandomExtended(std::mt19937_64& random)
+{
+    std::uniform_int_distribution<int> exponent(-16000, 16000);
+    const auto significand = static_cast<long double>(random() | (1ULL << 63U)) / 18446744073709551616.0L;
+    const long double value = std::ldexp(significand, exponent(random));
+    return (random() & 1U) != 0 ? -value : value;
+}
+
+int SignificantDigitCount(const std::string& text)
+{
+    const std::string mantissa = text.substr(0, text.find('E'));
+    int digits = 0;
+    bool leading = true;
+    for (const char c : mantissa) {
+        if (c >= '1' && c <= '9') {
+            leading = false;
+        }
+        if (c >= '0' && c <= '9' && !leading) {
+            ++digits;
+        }
+    }
+    return digits;
+}
+
+void CheckRoundTrip(long double value, const std::regex& grammar)
+{
+    const std::string text = FormatResultField(value);
+    ASSERT_TRUE(std::regex_match(text, grammar)) << text;
+    ASSERT_LE(SignificantDigitCount(text), 15) << text;
+    const long double read = ReadNumericField(text);
+    ASSERT_EQ(FormatResultField(read), text) << static_cast<double>(value);
+}
+
+TEST(Properties, FormattedTextReadsBackToTheSameText)
+{
+    for (const char* separator : {".", ","}) {
+        const test::SeparatorGuard guard(separator);
+        const std::string s = separator[0] == '.' ? "\\." : ",";
+        // General format: no "+", no exponent with leading zeros, no trailing
+        // zero after the separator.
+        const std::regex grammar("-?(0|[1-9][0-9]*)(" + s + "[0-9]*[1-9])?|-?[1-9](" + s +
+                                 "[0-9]*[1-9])?E-?[1-9][0-9]*");
+        std::mt19937_64 random(20261216);
+        for (int i = 0; i < Samples; ++i) {
+            CheckRoundTrip(RandomDouble(random), grammar);
+            CheckRoundTrip(RandomExtended(random), grammar);
+        }
+    }
+}
+
+// A text for a section input: ordinary, zero, negative, tiny, huge or no number.
+std::string RandomInputText(std::mt19937_64& random)
+{
+    static const char* const specials[] = {"0", "-0", "1e-320", "1e300", "-1e300", "1E500", "35", "", "abc", "2.5"};
+    switch (random() % 4) {
+    case 0:
+        return specials[random() % std::size(specials)];
+    case 1:
+        return FormatResultField(RandomDouble(random));
+    default:
+        return FormatResultField(static_cast<long double>(random() % 1000) - 100.0L);
+    }
+}
+
+TEST(Properties, AnySectionFinishesOrRaisesOneOfTheFourErrors)
+{
+    std::mt19937_64 random(42);
+    TBeamState state;
+    for (int i = 0; i < Samples / 4; ++i) {
+        test::CapacityForm section;
+        for (int input = 0; input < CapacityInputCount; ++input) {
+            section.texts[static_cast<CapacityInput>(input)] = RandomInputText(random);
+        }
+        section.concrete_position = static_cast<std::int32_t>(random() % 7) - 2;
+        section.steel_grade = (random() & 1U) != 0 ? "Q235" : "Q345";
+        test::ServiceabilityForm loads;
+        loads.ms = RandomInputText(random);
+        loads.ml = RandomInputText(random);
+        loads.span = RandomInputText(random);
+        for (const bool capacity : {true, false}) {
+            try {
+                if (capacity) {
+                    CalculateCapacity(state, section, section);
+                } else {
+                    CalculateServiceability(state, loads, loads);
+                }
+            } catch (const EConvertError&) {
+            } catch (const EZeroDivide&) {
+            } catch (const EInvalidOp&) {
+            } catch (const EOverflow&) {
+            }
+            ASSERT_TRUE(test::AllFinite(state)) << "sample " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace srcbeam
