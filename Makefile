@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan fuzz bench clean
+.PHONY: all deps configure build run test test-asan fuzz lint bench clean
 
 all: build
 
@@ -31,6 +31,9 @@ test-asan: deps
 FUZZ_SECONDS ?= 900
 fuzz: deps
 	scripts/fuzz $(FUZZ_SECONDS)
+
+lint: build
+	clang-tidy --quiet -p $(BUILD_DIR) calc/*.cpp cli/*.cpp ui/*.cpp
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench

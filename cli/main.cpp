@@ -9,7 +9,9 @@
 #include "cli/single_run.h"
 #include "cli/system_locale.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(int argc, char* argv[])
 {
     using namespace srcbeam;
     ResetFloatingPointEnvironment();
@@ -32,4 +34,18 @@ int main(int argc, char* argv[])
         return cli::RunBatch(*invocation.csv_path, std::cout, std::cerr);
     }
     return cli::RunSingle(invocation, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // Calculation errors are results; anything else (out of memory, a stream
+    // that cannot be written) ends the command with a message.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "srcbeam-calc: " << error.what() << '\n';
+        return 1;
+    }
 }

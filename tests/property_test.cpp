@@ -3,11 +3,12 @@
 // number in the beam state or fails with anything but the four errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <regex>
+#include <string_view>
 
 #include "calc/capacity.h"
 #include "calc/errors.h"
@@ -57,10 +58,46 @@ int SignificantDigitCount(const std::string& text)
     return digits;
 }
 
-void CheckRoundTrip(long double value, const std::regex& grammar)
+bool AllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// General format: an optional minus; an integer part without leading zeros;
+// a fraction that does not end in zero; in scientific form a single leading
+// digit and an exponent with an optional minus and no leading zeros.
+bool MatchesGeneralFormat(std::string_view text, char separator)
+{
+    if (text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    const std::size_t e = text.find('E');
+    const std::string_view mantissa = text.substr(0, e);
+    const std::size_t dot = mantissa.find(separator);
+    const std::string_view whole = mantissa.substr(0, dot);
+    if (whole.empty() || !AllDigits(whole) || (whole.size() > 1 && whole[0] == '0')) {
+        return false;
+    }
+    if (dot != std::string_view::npos) {
+        const std::string_view fraction = mantissa.substr(dot + 1);
+        if (fraction.empty() || !AllDigits(fraction) || fraction.back() == '0') {
+            return false;
+        }
+    }
+    if (e == std::string_view::npos) {
+        return true;
+    }
+    std::string_view exponent = text.substr(e + 1);
+    if (exponent.starts_with('-')) {
+        exponent.remove_prefix(1);
+    }
+    return whole.size() == 1 && whole[0] != '0' && !exponent.empty() && AllDigits(exponent) && exponent[0] != '0';
+}
+
+void CheckRoundTrip(long double value, char separator)
 {
     const std::string text = FormatResultField(value);
-    ASSERT_TRUE(std::regex_match(text, grammar)) << text;
+    ASSERT_TRUE(MatchesGeneralFormat(text, separator)) << text;
     ASSERT_LE(SignificantDigitCount(text), 15) << text;
     const long double read = ReadNumericField(text);
     ASSERT_EQ(FormatResultField(read), text) << static_cast<double>(value);
@@ -70,15 +107,10 @@ TEST(Properties, FormattedTextReadsBackToTheSameText)
 {
     for (const char* separator : {".", ","}) {
         const test::SeparatorGuard guard(separator);
-        const std::string s = separator[0] == '.' ? "\\." : ",";
-        // General format: no "+", no exponent with leading zeros, no trailing
-        // zero after the separator.
-        const std::regex grammar("-?(0|[1-9][0-9]*)(" + s + "[0-9]*[1-9])?|-?[1-9](" + s +
-                                 "[0-9]*[1-9])?E-?[1-9][0-9]*");
         std::mt19937_64 random(20261216);
         for (int i = 0; i < Samples; ++i) {
-            CheckRoundTrip(RandomDouble(random), grammar);
-            CheckRoundTrip(RandomExtended(random), grammar);
+            CheckRoundTrip(RandomDouble(random), separator[0]);
+            CheckRoundTrip(RandomExtended(random), separator[0]);
         }
     }
 }

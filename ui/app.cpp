@@ -94,8 +94,11 @@ SrcbeamApplication::SrcbeamApplication(int& argc, char** argv) : QApplication(ar
     srcbeam::ResetFloatingPointEnvironment();
     storedTitle() = applicationTitleFromPath(QApplication::applicationFilePath());
     setWindowIcon(QIcon(QPixmap::fromImage(programIcon())));
+    // The application takes ownership of its style.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     setStyle(new HintTimingStyle);
     readDecimalSeparatorFromSystemLocale();
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 bool SrcbeamApplication::event(QEvent* event)
