@@ -1,5 +1,7 @@
 #include "ui/form_controls.h"
 
+#include "ui/app.h"
+
 namespace {
 constexpr int LabelHeight = 13;
 constexpr QSize ButtonSize(75, 25);
@@ -43,8 +45,27 @@ QFrame* addPanel(QWidget* parent, const char* name, QRect geometry)
     return panel;
 }
 
-void placeWindow(QWidget* window, QPoint outerTopLeft, QSize clientSize)
+void setUpForm(QWidget* form, const char* name, const QString& caption, QPoint outerTopLeft, QSize clientSize)
 {
-    window->resize(clientSize);
-    window->move(outerTopLeft);
+    form->setObjectName(QLatin1String(name));
+    form->setWindowTitle(caption);
+    form->setFont(windowFont());
+    form->resize(clientSize);
+    form->move(outerTopLeft);
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> order)
+{
+    const QWidget* previous = nullptr;
+    for (QWidget* widget : order) {
+        if (previous != nullptr) {
+            QWidget::setTabOrder(const_cast<QWidget*>(previous), widget);
+        }
+        previous = widget;
+    }
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <initializer_list>
+#include <string_view>
 
 #include "ui/labeled_edit.h"
 
@@ -19,5 +21,12 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
 // A group with a raised one-pixel bevel; it takes no focus.
 QFrame* addPanel(QWidget* parent, const char* name, QRect geometry);
 
-// Sets the window's outer position and a client area of the given size.
-void placeWindow(QWidget* window, QPoint outerTopLeft, QSize clientSize);
+// Names and captions a top-level form, gives it the window font, and sets its
+// outer position and a client area of the given size.
+void setUpForm(QWidget* form, const char* name, const QString& caption, QPoint outerTopLeft, QSize clientSize);
+
+// Makes Tab visit the controls in this order (and Shift+Tab backwards).
+void chainTabOrder(std::initializer_list<QWidget*> order);
+
+// A UTF-8 text of the calculation as a QString.
+QString toQString(std::string_view text);

@@ -24,7 +24,7 @@ QStringList concreteGradeNames()
 {
     QStringList names;
     for (const auto& grade : srcbeam::ConcreteGrades) {
-        names << QString::fromUtf8(grade.name.data(), static_cast<qsizetype>(grade.name.size()));
+        names << toQString(grade.name);
     }
     return names;
 }
@@ -33,7 +33,7 @@ QStringList steelGradeNames()
 {
     QStringList names;
     for (const auto name : srcbeam::SteelGrades) {
-        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        names << toQString(name);
     }
     return names;
 }
@@ -57,12 +57,9 @@ AutoCompleteComboBox* addComboBox(QWidget* parent, const char* name, const QStri
 
 TForm1::TForm1(srcbeam::TBeamState& beamState, QWidget* parent) : QWidget(parent), beamState_(beamState)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("型钢混凝土梁"));
-    setFont(windowFont());
-    placeWindow(this, WindowPosition, ClientSize);
+    setUpForm(this, "Form1", QStringLiteral("型钢混凝土梁"), WindowPosition, ClientSize);
     createControls();
-    setTabOrder();
+    setUpTabOrder();
     ComboBox1->setFocus();
 }
 
@@ -127,14 +124,12 @@ void TForm1::createControls()
     connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
 }
 
-void TForm1::setTabOrder()
+void TForm1::setUpTabOrder()
 {
-    const QWidget* order[] = {ComboBox1, LabeledEdit1,  LabeledEdit2,  ComboBox2,     LabeledEdit5, LabeledEdit6,
-                              LabeledEdit7, LabeledEdit8, ComboBox3,  ComboBox4,  ComboBox5,  ComboBox6,
-                              Button1,   LabeledEdit9, LabeledEdit10, LabeledEdit11, LabeledEdit12, Button2};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
-    }
+    // "计算" comes before the two flange-cover fields.
+    chainTabOrder({ComboBox1, LabeledEdit1, LabeledEdit2, ComboBox2, LabeledEdit5, LabeledEdit6, LabeledEdit7,
+                   LabeledEdit8, ComboBox3, ComboBox4, ComboBox5, ComboBox6, Button1, LabeledEdit9, LabeledEdit10,
+                   LabeledEdit11, LabeledEdit12, Button2});
 }
 
 void TForm1::Button1Click()
@@ -201,10 +196,10 @@ std::string TForm1::SteelGradeText() const
 
 void TForm1::ShowBendingCapacity(std::string_view text)
 {
-    LabeledEdit11->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    LabeledEdit11->setText(toQString(text));
 }
 
 void TForm1::ShowShearCapacity(std::string_view text)
 {
-    LabeledEdit12->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    LabeledEdit12->setText(toQString(text));
 }

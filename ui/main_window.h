@@ -30,7 +30,7 @@ public:
 
 private:
     void createControls();
-    void setTabOrder();
+    void setUpTabOrder();
 
     [[nodiscard]] std::string Text(srcbeam::CapacityInput input) const override;
     [[nodiscard]] std::int32_t ConcreteGradePosition() const override;

@@ -9,19 +9,11 @@ constexpr QPoint WindowPosition(180, 123);
 // The controls reach x 536 and y 325 of the client area.
 constexpr QSize ClientSize(536, 348);
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 TForm2::TForm2(srcbeam::TBeamState& beamState, QWidget* parent) : QWidget(parent), beamState_(beamState)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("裂缝、挠度"));
-    setFont(windowFont());
-    placeWindow(this, WindowPosition, ClientSize);
+    setUpForm(this, "Form2", QStringLiteral("裂缝、挠度"), WindowPosition, ClientSize);
 
     addLabel(this, "Label1", QStringLiteral("裂缝、挠度计算"), 224, 16);
     Button1 = addButton(this, "Button1", QStringLiteral("计算"), 224, 200);
@@ -37,11 +29,8 @@ TForm2::TForm2(srcbeam::TBeamState& beamState, QWidget* parent) : QWidget(parent
     LabeledEdit7 = addLabeledEdit(this, "LabeledEdit7", QStringLiteral("裂缝   mm  "), QRect(40, 280, 121, 21));
     addLabel(this, "Label2", QStringLiteral("(按照简支梁,均布荷载计算)") + QString(9, QLatin1Char(' ')), 368, 312);
 
-    const QWidget* order[] = {Button1, LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit5, LabeledEdit6,
-                              LabeledEdit7};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
-    }
+    // The result fields come in the order stiffness, deflection, crack width.
+    chainTabOrder({Button1, LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit5, LabeledEdit6, LabeledEdit7});
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
 }
@@ -66,15 +55,15 @@ std::string TForm2::Text(srcbeam::ServiceabilityInput input) const
 
 void TForm2::ShowCrackWidth(std::string_view text)
 {
-    LabeledEdit7->setText(fromUtf8(text));
+    LabeledEdit7->setText(toQString(text));
 }
 
 void TForm2::ShowLongTermStiffness(std::string_view text)
 {
-    LabeledEdit5->setText(fromUtf8(text));
+    LabeledEdit5->setText(toQString(text));
 }
 
 void TForm2::ShowDeflection(std::string_view text)
 {
-    LabeledEdit6->setText(fromUtf8(text));
+    LabeledEdit6->setText(toQString(text));
 }

@@ -25,6 +25,17 @@ private:
 
     static void calculate(Windows& w) { QTest::mouseClick(w.control2<QPushButton>("Button1"), Qt::LeftButton); }
 
+    // The typical use: the worked example in the main window, then Ms 200,
+    // Ml 150 and L 6 in this one.
+    static void calculateWorkedExample(Windows& w)
+    {
+        w.typeWorkedExample();
+        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
+        openSecondWindow(w);
+        typeLoads(w, "200", "150", "6");
+        calculate(w);
+    }
+
     static QStringList results(Windows& w)
     {
         return {w.control2("LabeledEdit7")->text(), w.control2("LabeledEdit5")->text(),
@@ -55,11 +66,7 @@ private slots:
     void typicalUse()
     {
         Windows w;
-        w.typeWorkedExample();
-        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
-        openSecondWindow(w);
-        typeLoads(w, "200", "150", "6");
-        calculate(w);
+        calculateWorkedExample(w);
         QCOMPARE(results(w), QStringList({"0.0872517147907575", "71664167517114.7", "7.83655234487835"}));
     }
 
@@ -83,11 +90,7 @@ private slots:
     void failureAfterTheCrackWidthKeepsTheOtherResults()
     {
         Windows w;
-        w.typeWorkedExample();
-        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
-        openSecondWindow(w);
-        typeLoads(w, "200", "150", "6");
-        calculate(w);
+        calculateWorkedExample(w);
         // Recalculate the main window without bottom bars.
         w.combo("ComboBox5")->setEditText(QStringLiteral("0"));
         QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
