@@ -104,9 +104,17 @@ int main(int argc, char* argv[])
     WriteBeams(small, rows / 10);
     WriteBeams(large, rows);
 
+    // Interleaved runs; the fastest of each counts, the least disturbed by
+    // whatever else the machine is doing.
     const Measurement batch_small = Run({calc, "--decimal-separator=.", "--csv", small}, "/dev/null");
-    const Measurement batch = Run({calc, "--decimal-separator=.", "--csv", large}, "/dev/null");
-    const Measurement copy = Run({passthrough, large}, "/dev/null");
+    Measurement batch{1e9, 0};
+    Measurement copy{1e9, 0};
+    for (int i = 0; i < 3; ++i) {
+        const Measurement b = Run({calc, "--decimal-separator=.", "--csv", large}, "/dev/null");
+        const Measurement c = Run({passthrough, large}, "/dev/null");
+        batch = {std::min(batch.seconds, b.seconds), std::max(batch.peak_rss_kib, b.peak_rss_kib)};
+        copy = {std::min(copy.seconds, c.seconds), std::max(copy.peak_rss_kib, c.peak_rss_kib)};
+    }
     std::printf("batch: %ld rows in %.2f s (%.0f rows/s), peak RSS %ld KiB; %ld rows: peak RSS %ld KiB\n", rows,
                 batch.seconds, static_cast<double>(rows) / batch.seconds, batch.peak_rss_kib, rows / 10,
                 batch_small.peak_rss_kib);

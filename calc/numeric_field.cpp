@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
@@ -130,12 +131,26 @@ private:
     }
 
     // Accumulates digits as m = m × 10 + digit, each step rounded to nearest.
+    // Below 2^64 every step is exact, so the integer is gathered in 64 bits
+    // and carried on at extended precision only once it would outgrow them.
     bool TakeDigits(long double& mantissa, std::int64_t* count)
     {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && IsDigit(text_[pos_])) {
-            mantissa = mantissa * 10.0L + static_cast<long double>(text_[pos_] - '0');
+            const auto digit = static_cast<unsigned>(text_[pos_] - '0');
+            if (!extended_ && exact_ <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+                exact_ = exact_ * 10 + digit;
+            } else {
+                if (!extended_) {
+                    extended_ = true;
+                    mantissa = static_cast<long double>(exact_);
+                }
+                mantissa = mantissa * 10.0L + static_cast<long double>(digit);
+            }
             ++pos_;
+        }
+        if (!extended_) {
+            mantissa = static_cast<long double>(exact_);
         }
         if (count != nullptr) {
             *count += static_cast<std::int64_t>(pos_ - start);
@@ -167,6 +182,8 @@ private:
     std::string_view text_;
     std::string_view separator_;
     std::size_t pos_ = 0;
+    std::uint64_t exact_ = 0;
+    bool extended_ = false;
 };
 
 // 15 significant digits of |value| with its decimal exponent E, where
@@ -234,6 +251,37 @@ SignificantDigits Cut15(long double magnitude)
     return out;
 }
 
+// The text of a result field, built without heap allocation.
+class TextBuffer {
+public:
+    TextBuffer& operator+=(char c)
+    {
+        buffer_[size_++] = c;
+        return *this;
+    }
+    TextBuffer& operator+=(std::string_view text)
+    {
+        std::copy(text.begin(), text.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
+        size_ += text.size();
+        return *this;
+    }
+    void append(std::size_t count, char c)
+    {
+        std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(size_), count, c);
+        size_ += count;
+    }
+    void appendNumber(int number)
+    {
+        const auto written = std::to_chars(buffer_.data() + size_, buffer_.data() + buffer_.size(), number);
+        size_ = static_cast<std::size_t>(written.ptr - buffer_.data());
+    }
+    [[nodiscard]] std::string str() const { return {buffer_.data(), size_}; }
+
+private:
+    std::array<char, 48> buffer_{};
+    std::size_t size_ = 0;
+};
+
 }  // namespace
 
 long double ReadNumericField(std::string_view text)
@@ -267,8 +315,9 @@ std::string FormatResultField(long double value)
     const int e = cut.exponent;
     const std::string_view separator = DecimalSeparator();
 
-    std::string text;
-    text.reserve(32);
+    // At most 28 bytes: sign, 15 digits, a separator of up to 4 bytes, "E-"
+    // and a 4-digit exponent, or "0", a separator, 3 zeros and 15 digits.
+    TextBuffer text;
     if (value < 0) {
         text += '-';
     }
@@ -282,9 +331,7 @@ std::string FormatResultField(long double value)
         if (e - 1 < 0) {
             text += '-';
         }
-        std::array<char, 8> exponent{};
-        const auto written = std::to_chars(exponent.data(), exponent.data() + exponent.size(), std::abs(e - 1));
-        text.append(exponent.data(), written.ptr);
+        text.appendNumber(std::abs(e - 1));
     } else if (e >= 1) {
         const auto whole = static_cast<std::size_t>(e);
         text += digits.substr(0, whole);
@@ -300,7 +347,7 @@ std::string FormatResultField(long double value)
         text.append(static_cast<std::size_t>(-e), '0');
         text += digits;
     }
-    return text;
+    return text.str();
 }
 
 }  // namespace srcbeam

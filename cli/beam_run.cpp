@@ -126,6 +126,7 @@ std::string BeamInputs::Text(Key key) const
 BeamOutcome RunBeam(const BeamInputs& inputs, TBeamState& state)
 {
     BeamOutcome outcome;
+    outcome.results.reserve(5);
     Recorder recorder(outcome);
     const InputsSource source(inputs);
     try {
