@@ -33,6 +33,7 @@ fuzz: deps
 	scripts/fuzz $(FUZZ_SECONDS)
 
 lint: build
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 	clang-tidy --quiet -p $(BUILD_DIR) calc/*.cpp cli/*.cpp ui/*.cpp
 
 bench: build

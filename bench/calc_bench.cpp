@@ -24,7 +24,7 @@ public:
     [[nodiscard]] long double Number(CapacityInput input) const override
     {
         static constexpr std::array<long double, CapacityInputCount> values{600, 300, 2,  12, 4,   20,
-                                                                             400, 200, 14, 10, 100, 100};
+                                                                            400, 200, 14, 10, 100, 100};
         return values[static_cast<std::size_t>(input)];
     }
     [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return 1; }
@@ -69,8 +69,8 @@ void PlainDoubleFormulas(benchmark::State& bench)
 }
 BENCHMARK(PlainDoubleFormulas);
 
-const std::array<const char*, 8> Texts{"600", "12.5", "  0.0872517147907575 ", "-2.5e-3",
-                                       "71664167517114.7", "1E15", ".5", "578.234916206075"};
+const std::array<const char*, 8> Texts{"600",  "12.5", "  0.0872517147907575 ", "-2.5e-3", "71664167517114.7",
+                                       "1E15", ".5",   "578.234916206075"};
 
 void ReadNumericFieldTexts(benchmark::State& bench)
 {
@@ -92,8 +92,8 @@ void StrtoldTexts(benchmark::State& bench)
 }
 BENCHMARK(StrtoldTexts);
 
-const std::array<long double, 8> Values{578.234916206075L, 613.884L, 0.0872517147907575L, 7.17e13L,
-                                        2.0L / 3.0L,        1e-5L,    150.0L,              -2.5L};
+const std::array<long double, 8> Values{
+    578.234916206075L, 613.884L, 0.0872517147907575L, 7.17e13L, 2.0L / 3.0L, 1e-5L, 150.0L, -2.5L};
 
 void FormatResultFieldValues(benchmark::State& bench)
 {
@@ -110,8 +110,8 @@ void ToCharsValues(benchmark::State& bench)
     std::array<char, 64> buffer{};
     for (auto _ : bench) {
         for (const long double value : Values) {
-            benchmark::DoNotOptimize(std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                                   std::chars_format::general, 15));
+            benchmark::DoNotOptimize(
+                std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15));
         }
     }
 }

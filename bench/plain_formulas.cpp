@@ -27,7 +27,8 @@ PlainResults PlainRun(const PlainSection& s)
     const double sigma = Ms / (((s.h - 35) * As + (s.h - s.as - s.tf / 2) * Aaf +
                                 (s.hs - 2 * s.tf) * k * s.tw * (0.875 * s.h - 0.5 * s.as - 0.5 * s.tf)) *
                                0.87);
-    const double u = 3.14 * s.bottom_count * s.bottom_diameter + (2 * s.bs + 2 * s.tf + 2 * k * (s.hs - 2 * s.tf)) * 0.7;
+    const double u =
+        3.14 * s.bottom_count * s.bottom_diameter + (2 * s.bs + 2 * s.tf + 2 * k * (s.hs - 2 * s.tf)) * 0.7;
     const double At = As + Aaf + (s.hs - 2 * s.tf) * k * s.tw;
     const double de = At * 4 / u;
     const double rho_te = At / (0.5 * s.b * s.h);

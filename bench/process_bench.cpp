@@ -131,7 +131,6 @@ int main(int argc, char* argv[])
     const Measurement probe = Repeat({argv[3]}, StartupRuns);
     const Measurement floor = Repeat({argv[4]}, StartupRuns);
     Ratio("start-up time", probe.seconds * 1000, floor.seconds * 1000, 1.3, "ms");
-    Ratio("start-up RSS", static_cast<double>(probe.peak_rss_kib), static_cast<double>(floor.peak_rss_kib), 1.3,
-          "KiB");
+    Ratio("start-up RSS", static_cast<double>(probe.peak_rss_kib), static_cast<double>(floor.peak_rss_kib), 1.3, "KiB");
     return 0;
 }

@@ -5,7 +5,11 @@
 namespace srcbeam {
 namespace {
 
-#define SRCBEAM_FIELD(name) BeamStateField{#name, &TBeamState::name}
+#define SRCBEAM_FIELD(name)      \
+    BeamStateField               \
+    {                            \
+#name, &TBeamState::name \
+    }
 
 const std::array Fields{
     SRCBEAM_FIELD(Depth),

@@ -64,8 +64,7 @@ struct TBeamState {
 
 // Field names and members in declaration order, for printing the state and
 // for checking it as a whole.
-using BeamStateMember =
-    std::variant<double TBeamState::*, std::int32_t TBeamState::*, std::string TBeamState::*>;
+using BeamStateMember = std::variant<double TBeamState::*, std::int32_t TBeamState::*, std::string TBeamState::*>;
 
 struct BeamStateField {
     std::string_view name;

@@ -8,12 +8,12 @@ void RaiseFault(Fault fault)
 {
     ResetFloatingPointEnvironment();
     switch (fault) {
-    case Fault::DivisionByZero:
-        throw EZeroDivide();
-    case Fault::InvalidOperation:
-        throw EInvalidOp();
-    case Fault::Overflow:
-        break;
+        case Fault::DivisionByZero:
+            throw EZeroDivide();
+        case Fault::InvalidOperation:
+            throw EInvalidOp();
+        case Fault::Overflow:
+            break;
     }
     throw EOverflow();
 }

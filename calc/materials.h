@@ -33,11 +33,11 @@ inline constexpr std::array<ConcreteGrade, 4> ConcreteGrades{{
 
 inline constexpr std::array<std::string_view, 2> SteelGrades{"Q235", "Q345"};
 
-inline constexpr long double RebarStrength = 310.0L;         // bars of both rows, N/mm²
-inline constexpr long double RebarEdgeDistance = 35.0L;      // bar centre to concrete face, mm
-inline constexpr long double CircleRatio = 3.14L;            // the value taken for π
-inline constexpr long double RebarModulus = 200000.0L;       // N/mm²
-inline constexpr long double SteelModulus = 206000.0L;       // N/mm²
+inline constexpr long double RebarStrength = 310.0L;            // bars of both rows, N/mm²
+inline constexpr long double RebarEdgeDistance = 35.0L;         // bar centre to concrete face, mm
+inline constexpr long double CircleRatio = 3.14L;               // the value taken for π
+inline constexpr long double RebarModulus = 200000.0L;          // N/mm²
+inline constexpr long double SteelModulus = 206000.0L;          // N/mm²
 inline constexpr long double RebarStiffnessFactor = 750000.0L;  // N/mm²
 
 }  // namespace srcbeam

@@ -196,7 +196,7 @@ struct SignificantDigits {
 };
 
 constexpr std::uint64_t Eighteen = 1'000'000'000'000'000'000ULL;  // 10^18
-constexpr std::uint64_t Seventeen = Eighteen / 10;                 // 10^17
+constexpr std::uint64_t Seventeen = Eighteen / 10;                // 10^17
 
 // N, the integer nearest to magnitude × 10^(18 - exponent), scaled at
 // extended precision and rounded to nearest (ties to even) like every x87

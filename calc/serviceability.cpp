@@ -90,17 +90,15 @@ void CalculateServiceability(TBeamState& s, const ServiceabilityReader& reader, 
                                 0.87L));
 
     // The steel section's perimeter counts with the weight 0.7.
-    s.BarPerimeter =
-        Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7L));
+    s.BarPerimeter = Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7L));
 
     // At, the steel area in the tension zone, is formed afresh in both steps.
     s.EquivalentDiameter = Store((((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) * 4) / Ext::Of(s.BarPerimeter));
     s.EffectiveRatio = Store(((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) / ((0.5L * b) * h));
 
-    s.CrackWidth = Store(
-        (((2.1L * Ext::Of(s.Psi)) * Ext::Of(s.SteelStress)) *
-         (((0.08L * Ext::Of(s.EquivalentDiameter)) / Ext::Of(s.EffectiveRatio)) + 47.5L)) /
-        RebarModulus);
+    s.CrackWidth = Store((((2.1L * Ext::Of(s.Psi)) * Ext::Of(s.SteelStress)) *
+                          (((0.08L * Ext::Of(s.EquivalentDiameter)) / Ext::Of(s.EffectiveRatio)) + 47.5L)) /
+                         RebarModulus);
     results.CrackWidth(s.CrackWidth);
 
     s.CompressionRatio = Store(As_top / ((h - a) * b));
@@ -116,8 +114,7 @@ void CalculateServiceability(TBeamState& s, const ServiceabilityReader& reader, 
     s.ShortTermStiffness =
         Store((((((RebarStiffnessFactor * Ext::Of(s.TensionRatio)) / Ec) + 0.22L) * Ec) * Ext::Of(s.ConcreteInertia)) +
               (SteelModulus * Ext::Of(s.SteelInertia)));
-    s.LongTermStiffness =
-        Store((Ms * Ext::Of(s.ShortTermStiffness)) / (((Ext::Of(s.Theta) - 1) * Ml) + Ms));
+    s.LongTermStiffness = Store((Ms * Ext::Of(s.ShortTermStiffness)) / (((Ext::Of(s.Theta) - 1) * Ml) + Ms));
     results.LongTermStiffness(s.LongTermStiffness);
 
     s.Deflection = Store((((0.104L * Ml) * L) * L) / Ext::Of(s.LongTermStiffness));

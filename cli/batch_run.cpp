@@ -99,8 +99,8 @@ private:
         }
         if (inputs.Has(Key::Concrete) && !ConcretePosition(inputs.Text(Key::Concrete))) {
             BeamOutcome outcome;
-            outcome.error = "concrete must be C20, C25, C30, C35 or a list position, not '" +
-                            inputs.Text(Key::Concrete) + "'";
+            outcome.error =
+                "concrete must be C20, C25, C30, C35 or a list position, not '" + inputs.Text(Key::Concrete) + "'";
             return outcome;
         }
         TBeamState state;

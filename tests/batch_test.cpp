@@ -24,12 +24,11 @@ TEST(SrcbeamCalcBatch, RowsAreIndependentRunsAndAFailureDoesNotStopTheBatch)
                                   "600,0,400,200,14,10,100,100,4,,,\r\n"
                                   "600,300,400,200,14,10,100,100,4,,,\n");
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out,
-              Header + ",ms,ml,span,bending,shear,crack,stiffness,deflection,error\r\n" +
-                  "600,300,400,200,14,10,100,100,4,200,150,6,578.234916206075,613.884,0.0872517147907575,"
-                  "71664167517114.7,7.83655234487835,\r\n"
-                  "600,0,400,200,14,10,100,100,4,,,,,,,,,Floating point division by zero.\r\n"
-                  "600,300,400,200,14,10,100,100,4,,,,578.234916206075,613.884,,,,\r\n");
+    EXPECT_EQ(r.out, Header + ",ms,ml,span,bending,shear,crack,stiffness,deflection,error\r\n" +
+                         "600,300,400,200,14,10,100,100,4,200,150,6,578.234916206075,613.884,0.0872517147907575,"
+                         "71664167517114.7,7.83655234487835,\r\n"
+                         "600,0,400,200,14,10,100,100,4,,,,,,,,,Floating point division by zero.\r\n"
+                         "600,300,400,200,14,10,100,100,4,,,,578.234916206075,613.884,,,,\r\n");
     EXPECT_EQ(r.err, "");
 }
 

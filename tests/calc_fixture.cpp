@@ -16,12 +16,18 @@ CapacityForm WorkedExample()
 {
     CapacityForm form;
     form.texts = {
-        {CapacityInput::Depth, "600"},          {CapacityInput::Width, "300"},
-        {CapacityInput::TopBarCount, "2"},      {CapacityInput::TopBarDiameter, "12"},
-        {CapacityInput::BottomBarCount, "4"},   {CapacityInput::BottomBarDiameter, "20"},
-        {CapacityInput::SteelDepth, "400"},     {CapacityInput::FlangeWidth, "200"},
-        {CapacityInput::FlangeThickness, "14"}, {CapacityInput::WebThickness, "10"},
-        {CapacityInput::TensionFlangeCover, "100"}, {CapacityInput::CompressionFlangeCover, "100"},
+        {CapacityInput::Depth, "600"},
+        {CapacityInput::Width, "300"},
+        {CapacityInput::TopBarCount, "2"},
+        {CapacityInput::TopBarDiameter, "12"},
+        {CapacityInput::BottomBarCount, "4"},
+        {CapacityInput::BottomBarDiameter, "20"},
+        {CapacityInput::SteelDepth, "400"},
+        {CapacityInput::FlangeWidth, "200"},
+        {CapacityInput::FlangeThickness, "14"},
+        {CapacityInput::WebThickness, "10"},
+        {CapacityInput::TensionFlangeCover, "100"},
+        {CapacityInput::CompressionFlangeCover, "100"},
     };
     return form;
 }
@@ -43,12 +49,12 @@ CapacityForm NeutralAxisExample()
 std::string ServiceabilityForm::Text(ServiceabilityInput input) const
 {
     switch (input) {
-    case ServiceabilityInput::ShortTermMoment:
-        return ms;
-    case ServiceabilityInput::LongTermMoment:
-        return ml;
-    case ServiceabilityInput::Span:
-        break;
+        case ServiceabilityInput::ShortTermMoment:
+            return ms;
+        case ServiceabilityInput::LongTermMoment:
+            return ml;
+        case ServiceabilityInput::Span:
+            break;
     }
     return span;
 }
@@ -70,7 +76,7 @@ TBeamState MarkedState()
     TBeamState state;
     for (const BeamStateField& field : BeamStateFields()) {
         if (const auto* member = std::get_if<double TBeamState::*>(&field.member)) {
-            state.**member = -7.25;
+            state.** member = -7.25;
         }
     }
     state.ConcreteGradeIndex = 99;

@@ -1,8 +1,9 @@
+#include "calc/capacity.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 
-#include "calc/capacity.h"
 #include "calc/errors.h"
 #include "tests/calc_fixture.h"
 
@@ -14,10 +15,10 @@ using test::ChangedFields;
 using test::MarkedState;
 using Fields = std::vector<std::string>;
 
-const Fields SectionInputs = {"Depth",           "Width",          "TopBarArea",   "BottomBarArea",
-                              "SteelDepth",      "FlangeWidth",    "FlangeThickness", "WebThickness",
-                              "CompressionFlangeCover", "TensionFlangeCover", "TopBarCount", "BottomBarCount",
-                              "TopBarDiameter",  "BottomBarDiameter"};
+const Fields SectionInputs = {
+    "Depth",       "Width",           "TopBarArea",     "BottomBarArea",          "SteelDepth",
+    "FlangeWidth", "FlangeThickness", "WebThickness",   "CompressionFlangeCover", "TensionFlangeCover",
+    "TopBarCount", "BottomBarCount",  "TopBarDiameter", "BottomBarDiameter"};
 
 Fields Concat(Fields a, const Fields& b)
 {
@@ -126,8 +127,11 @@ TEST(CalculateCapacity, ThickerPlateSelectsTheStrengthBand)
         const char* tw;
         double fa;
     };
-    const Case cases[] = {{"Q235", "25", "10", 200}, {"Q235", "14", "40", 190}, {"Q345", "14", "10", 315},
-                          {"Q345", "14", "25", 300}, {"Q345", "26", "10", 290}};
+    const Case cases[] = {{"Q235", "25", "10", 200},
+                          {"Q235", "14", "40", 190},
+                          {"Q345", "14", "10", 315},
+                          {"Q345", "14", "25", 300},
+                          {"Q345", "26", "10", 290}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.grade) + " tf " + c.tf + " tw " + c.tw);
         TBeamState state;
@@ -171,18 +175,23 @@ TEST(CalculateCapacity, WhereAFailingRunStops)
     const auto convert = [](const std::exception& e) { return dynamic_cast<const EConvertError*>(&e) != nullptr; };
     const auto overflow = [](const std::exception& e) { return dynamic_cast<const EOverflow*>(&e) != nullptr; };
     const auto zero = [](const std::exception& e) { return dynamic_cast<const EZeroDivide*>(&e) != nullptr; };
-    const Fields before_cover = {"Depth",           "Width",        "TopBarArea",      "BottomBarArea", "SteelDepth",
-                                 "FlangeWidth",     "FlangeThickness", "WebThickness", "TensionFlangeCover",
-                                 "TopBarCount",     "BottomBarCount", "TopBarDiameter", "BottomBarDiameter"};
+    const Fields before_cover = {
+        "Depth",          "Width",           "TopBarArea",       "BottomBarArea",      "SteelDepth",
+        "FlangeWidth",    "FlangeThickness", "WebThickness",     "TensionFlangeCover", "TopBarCount",
+        "BottomBarCount", "TopBarDiameter",  "BottomBarDiameter"};
     const Case cases[] = {
         {"empty depth", CapacityInput::Depth, "", convert, {}},
         {"depth too large for a double", CapacityInput::Depth, "1E500", overflow, {}},
         {"bad top diameter", CapacityInput::TopBarDiameter, "12mm", convert, {"Depth", "Width", "TopBarCount"}},
-        {"bad bottom count", CapacityInput::BottomBarCount, "x", convert,
+        {"bad bottom count",
+         CapacityInput::BottomBarCount,
+         "x",
+         convert,
          {"Depth", "Width", "TopBarCount", "TopBarDiameter", "TopBarArea"}},
         {"bad compression cover", CapacityInput::CompressionFlangeCover, "1,5", convert, before_cover},
         {"zero width", CapacityInput::Width, "0", zero,
-         Concat(SectionInputs, {"ConcreteGradeIndex", "SteelGrade", "Fc", "Ftk", "PlateThickness", "Fa", "FlangeArea"})},
+         Concat(SectionInputs,
+                {"ConcreteGradeIndex", "SteelGrade", "Fc", "Ftk", "PlateThickness", "Fa", "FlangeArea"})},
         {"flange area overflows", CapacityInput::FlangeWidth, "1e300", overflow,
          Concat(SectionInputs, {"ConcreteGradeIndex", "SteelGrade", "Fc", "Ftk", "PlateThickness", "Fa"})},
     };

@@ -12,8 +12,8 @@ ProcessResult Calc(const std::vector<std::string>& args)
     return test::RunProcess(SRCBEAM_CALC_EXE, args);
 }
 
-const std::vector<std::string> WorkedExample = {"h=600",  "b=300", "hs=400",    "bs=200",      "tf=14",
-                                                "tw=10",  "as=100", "as-prime=100", "bottom-count=4"};
+const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
+                                                "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
 {
@@ -95,8 +95,8 @@ TEST(SrcbeamCalc, CalculationErrorsGiveTheErrorBoxText)
 
 TEST(SrcbeamCalc, DecimalSeparatorOption)
 {
-    const ProcessResult comma = Calc({"--decimal-separator=,", "h=600,0", "b=300", "hs=400", "bs=200", "tf=14",
-                                      "tw=10", "as=100", "as-prime=100", "bottom-count=4"});
+    const ProcessResult comma = Calc({"--decimal-separator=,", "h=600,0", "b=300", "hs=400", "bs=200", "tf=14", "tw=10",
+                                      "as=100", "as-prime=100", "bottom-count=4"});
     EXPECT_EQ(comma.exit_code, 0);
     EXPECT_EQ(comma.out, "bending=578,234916206075\nshear=613,884\n");
     const ProcessResult dot = Calc(With(WorkedExample, {"--decimal-separator=.", "top-count=2,5"}));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "calc/materials.h"
+
+#include <gtest/gtest.h>
 
 namespace srcbeam {
 namespace {
@@ -11,8 +11,8 @@ TEST(ConcreteGrades, PositionsAndTheDefaultRow)
         std::int32_t position;
         double fc, ftk, ec;
     };
-    const Case cases[] = {{0, 10, 1.5, 25500},  {1, 12.5, 1.75, 28000}, {2, 15, 2.0, 30000},
-                          {3, 17.5, 2.25, 31500}, {-1, 10, 1.5, 25500},  {4, 10, 1.5, 25500},
+    const Case cases[] = {{0, 10, 1.5, 25500},        {1, 12.5, 1.75, 28000}, {2, 15, 2.0, 30000},
+                          {3, 17.5, 2.25, 31500},     {-1, 10, 1.5, 25500},   {4, 10, 1.5, 25500},
                           {INT32_MIN, 10, 1.5, 25500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -30,8 +30,8 @@ TEST(SteelGrades, BandLimitsDifferBetweenGrades)
         double thickness;
         double fa;
     };
-    const Case cases[] = {{"Q235", 0, 215},   {"Q235", 20, 215},   {"Q235", 20.5, 200}, {"Q235", 39.5, 200},
-                          {"Q235", 40, 190},  {"Q345", 16, 315},   {"Q345", 16.5, 300}, {"Q345", 25, 300},
+    const Case cases[] = {{"Q235", 0, 215},    {"Q235", 20, 215}, {"Q235", 20.5, 200}, {"Q235", 39.5, 200},
+                          {"Q235", 40, 190},   {"Q345", 16, 315}, {"Q345", 16.5, 300}, {"Q345", 25, 300},
                           {"Q345", 25.5, 290}, {"Q235", -5, 215}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.grade) + " " + std::to_string(c.thickness));

@@ -1,3 +1,5 @@
+#include "calc/numeric_field.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "calc/errors.h"
 #include "calc/extended.h"
 #include "calc/fpu_environment.h"
-#include "calc/numeric_field.h"
 #include "tests/separator_guard.h"
 
 namespace srcbeam {
@@ -25,10 +26,10 @@ TEST(ReadNumericField, AcceptsTheNumberGrammar)
 {
     const SeparatorGuard dot(".");
     const ReadCase cases[] = {
-        {"12.5", 12.5L},  {"  12.5 ", 12.5L}, {"+3", 3.0L},    {"-0.5", -0.5L},  {"5.", 5.0L},
-        {".5", 0.5L},     {".", 0.0L},        {"007", 7.0L},   {"1e3", 1000.0L}, {"1E3", 1000.0L},
+        {"12.5", 12.5L},   {"  12.5 ", 12.5L}, {"+3", 3.0L},    {"-0.5", -0.5L},  {"5.", 5.0L},
+        {".5", 0.5L},      {".", 0.0L},        {"007", 7.0L},   {"1e3", 1000.0L}, {"1E3", 1000.0L},
         {"1E+3", 1000.0L}, {"1e+03", 1000.0L}, {"25e-1", 2.5L}, {"1e", 1.0L},     {"1E+", 1.0L},
-        {".e5", 0.0L},    {"0e4999", 0.0L},   {"0.1", 0.1L},   {"3.14", 3.14L},  {"1e-3", 0.001L},
+        {".e5", 0.0L},     {"0e4999", 0.0L},   {"0.1", 0.1L},   {"3.14", 3.14L},  {"1e-3", 0.001L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -47,8 +48,17 @@ TEST(ReadNumericField, MinusSeparatorIsNegativeZeroShownAsZero)
 TEST(ReadNumericField, RoundsOnceToTheNearestExtendedValue)
 {
     // glibc's strtold is correctly rounded; the test process keeps the C locale.
-    const char* texts[] = {"0.1", "2.675", "123456789.123456789", "9999999999999999999", "1e-27", "1.7976931348623157e27",
-                           "0.000000000000000000000000003", "4.9e-24", "17.5", "0.58", "0.235"};
+    const char* texts[] = {"0.1",
+                           "2.675",
+                           "123456789.123456789",
+                           "9999999999999999999",
+                           "1e-27",
+                           "1.7976931348623157e27",
+                           "0.000000000000000000000000003",
+                           "4.9e-24",
+                           "17.5",
+                           "0.58",
+                           "0.235"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ReadNumericField(text), std::strtold(text, nullptr));
@@ -72,9 +82,10 @@ TEST(ReadNumericField, ExtremeMagnitudes)
 TEST(ReadNumericField, RejectsEverythingElseWithTheWholeText)
 {
     const SeparatorGuard dot(".");
-    const char* texts[] = {"",    "   ",    "+",       "-",    "E5",    "- 5",       "1 000",        "1.2.3", "0x10",
-                           "INF", "NAN",    "1,5",     "\t5",  "5\t",   "5\xE3\x80\x80", "\xEF\xBC\x91\xEF\xBC\x92",
-                           "1E5000", "5e1.0", "1e++3", "5 e3", "abc", "5\n"};
+    const char* texts[] = {
+        "",       "   ",   "+",     "-",    "E5",  "- 5", "1 000",         "1.2.3",
+        "0x10",   "INF",   "NAN",   "1,5",  "\t5", "5\t", "5\xE3\x80\x80", "\xEF\xBC\x91\xEF\xBC\x92",
+        "1E5000", "5e1.0", "1e++3", "5 e3", "abc", "5\n"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         try {

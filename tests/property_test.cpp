@@ -120,12 +120,12 @@ std::string RandomInputText(std::mt19937_64& random)
 {
     static const char* const specials[] = {"0", "-0", "1e-320", "1e300", "-1e300", "1E500", "35", "", "abc", "2.5"};
     switch (random() % 4) {
-    case 0:
-        return specials[random() % std::size(specials)];
-    case 1:
-        return FormatResultField(RandomDouble(random));
-    default:
-        return FormatResultField(static_cast<long double>(random() % 1000) - 100.0L);
+        case 0:
+            return specials[random() % std::size(specials)];
+        case 1:
+            return FormatResultField(RandomDouble(random));
+        default:
+            return FormatResultField(static_cast<long double>(random() % 1000) - 100.0L);
     }
 }
 

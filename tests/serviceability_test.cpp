@@ -1,8 +1,9 @@
+#include "calc/serviceability.h"
+
 #include <gtest/gtest.h>
 
 #include "calc/capacity.h"
 #include "calc/errors.h"
-#include "calc/serviceability.h"
 #include "tests/calc_fixture.h"
 
 namespace srcbeam {

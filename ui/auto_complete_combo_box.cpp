@@ -36,8 +36,7 @@ void AutoCompleteComboBox::keyPressEvent(QKeyEvent* event)
 bool AutoCompleteComboBox::completeTyped(const QString& typed)
 {
     QLineEdit* edit = lineEdit();
-    const QString search =
-        (edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text()) + typed;
+    const QString search = (edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text()) + typed;
     for (int i = 0; i < count(); ++i) {
         const QString entry = itemText(i);
         if (entry.startsWith(search, Qt::CaseInsensitive)) {

@@ -156,30 +156,30 @@ std::string TForm1::Text(srcbeam::CapacityInput input) const
     const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
     const auto boxText = [](const QComboBox* box) { return box->currentText().toStdString(); };
     switch (input) {
-    case CapacityInput::Depth:
-        return text(LabeledEdit1);
-    case CapacityInput::Width:
-        return text(LabeledEdit2);
-    case CapacityInput::TopBarCount:
-        return boxText(ComboBox3);
-    case CapacityInput::TopBarDiameter:
-        return boxText(ComboBox4);
-    case CapacityInput::BottomBarCount:
-        return boxText(ComboBox5);
-    case CapacityInput::BottomBarDiameter:
-        return boxText(ComboBox6);
-    case CapacityInput::SteelDepth:
-        return text(LabeledEdit5);
-    case CapacityInput::FlangeWidth:
-        return text(LabeledEdit6);
-    case CapacityInput::FlangeThickness:
-        return text(LabeledEdit7);
-    case CapacityInput::WebThickness:
-        return text(LabeledEdit8);
-    case CapacityInput::TensionFlangeCover:
-        return text(LabeledEdit9);
-    case CapacityInput::CompressionFlangeCover:
-        break;
+        case CapacityInput::Depth:
+            return text(LabeledEdit1);
+        case CapacityInput::Width:
+            return text(LabeledEdit2);
+        case CapacityInput::TopBarCount:
+            return boxText(ComboBox3);
+        case CapacityInput::TopBarDiameter:
+            return boxText(ComboBox4);
+        case CapacityInput::BottomBarCount:
+            return boxText(ComboBox5);
+        case CapacityInput::BottomBarDiameter:
+            return boxText(ComboBox6);
+        case CapacityInput::SteelDepth:
+            return text(LabeledEdit5);
+        case CapacityInput::FlangeWidth:
+            return text(LabeledEdit6);
+        case CapacityInput::FlangeThickness:
+            return text(LabeledEdit7);
+        case CapacityInput::WebThickness:
+            return text(LabeledEdit8);
+        case CapacityInput::TensionFlangeCover:
+            return text(LabeledEdit9);
+        case CapacityInput::CompressionFlangeCover:
+            break;
     }
     return text(LabeledEdit10);
 }

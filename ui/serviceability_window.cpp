@@ -17,10 +17,10 @@ TForm2::TForm2(srcbeam::TBeamState& beamState, QWidget* parent) : QWidget(parent
 
     addLabel(this, "Label1", QStringLiteral("裂缝、挠度计算"), 224, 16);
     Button1 = addButton(this, "Button1", QStringLiteral("计算"), 224, 200);
-    LabeledEdit1 = addLabeledEdit(this, "LabeledEdit1", QStringLiteral("荷载短期效应弯距Ms  kN.m      "),
-                                  QRect(96, 80, 113, 21));
-    LabeledEdit2 = addLabeledEdit(this, "LabeledEdit2", QStringLiteral("荷载长期效应弯距Ml  kN.m      "),
-                                  QRect(96, 144, 113, 21));
+    LabeledEdit1 =
+        addLabeledEdit(this, "LabeledEdit1", QStringLiteral("荷载短期效应弯距Ms  kN.m      "), QRect(96, 80, 113, 21));
+    LabeledEdit2 =
+        addLabeledEdit(this, "LabeledEdit2", QStringLiteral("荷载长期效应弯距Ml  kN.m      "), QRect(96, 144, 113, 21));
     LabeledEdit3 =
         addLabeledEdit(this, "LabeledEdit3", QStringLiteral("计算跨度L  单位m     "), QRect(304, 80, 121, 21));
     LabeledEdit5 =
@@ -43,12 +43,12 @@ void TForm2::Button1Click()
 std::string TForm2::Text(srcbeam::ServiceabilityInput input) const
 {
     switch (input) {
-    case srcbeam::ServiceabilityInput::ShortTermMoment:
-        return LabeledEdit1->text().toStdString();
-    case srcbeam::ServiceabilityInput::LongTermMoment:
-        return LabeledEdit2->text().toStdString();
-    case srcbeam::ServiceabilityInput::Span:
-        break;
+        case srcbeam::ServiceabilityInput::ShortTermMoment:
+            return LabeledEdit1->text().toStdString();
+        case srcbeam::ServiceabilityInput::LongTermMoment:
+            return LabeledEdit2->text().toStdString();
+        case srcbeam::ServiceabilityInput::Span:
+            break;
     }
     return LabeledEdit3->text().toStdString();
 }

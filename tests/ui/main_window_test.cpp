@@ -38,10 +38,10 @@ private slots:
     void tabOrderWrapsThroughTheStatedControls()
     {
         Windows w;
-        const QStringList order = {"ComboBox1",    "LabeledEdit1", "LabeledEdit2",  "ComboBox2",     "LabeledEdit5",
-                                   "LabeledEdit6", "LabeledEdit7", "LabeledEdit8",  "ComboBox3",     "ComboBox4",
-                                   "ComboBox5",    "ComboBox6",    "Button1",       "LabeledEdit9",  "LabeledEdit10",
-                                   "LabeledEdit11", "LabeledEdit12", "Button2",     "ComboBox1"};
+        const QStringList order = {"ComboBox1",     "LabeledEdit1",  "LabeledEdit2", "ComboBox2",    "LabeledEdit5",
+                                   "LabeledEdit6",  "LabeledEdit7",  "LabeledEdit8", "ComboBox3",    "ComboBox4",
+                                   "ComboBox5",     "ComboBox6",     "Button1",      "LabeledEdit9", "LabeledEdit10",
+                                   "LabeledEdit11", "LabeledEdit12", "Button2",      "ComboBox1"};
         QWidget* current = w.combo("ComboBox1");
         for (const QString& name : order.mid(1)) {
             current = current->nextInFocusChain();
@@ -145,15 +145,24 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "abc" << "abc.";
-        QTest::newRow("digit") << "5" << "5.";
-        QTest::newRow("question mark") << "why?" << "why?.";
-        QTest::newRow("chinese") << "中和轴" << "中和轴.";
-        QTest::newRow("full stop") << "done." << "done.";
-        QTest::newRow("blank") << "a " << "a ";
-        QTest::newRow("comma") << "a," << "a,";
-        QTest::newRow("hyphen") << "a-" << "a-";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "abc"
+                                << "abc.";
+        QTest::newRow("digit") << "5"
+                               << "5.";
+        QTest::newRow("question mark") << "why?"
+                                       << "why?.";
+        QTest::newRow("chinese") << "中和轴"
+                                 << "中和轴.";
+        QTest::newRow("full stop") << "done."
+                                   << "done.";
+        QTest::newRow("blank") << "a "
+                               << "a ";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void errorTextRule()
@@ -170,10 +179,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("windows exe") << "C:\\Program Files\\SECTION.EXE" << "Section";
-        QTest::newRow("several full stops") << "a.b.exe" << "a";
-        QTest::newRow("first letter keeps its case") << "/usr/bin/srcbeam" << "srcbeam";
-        QTest::newRow("dotted folder") << "/opt/v1.2/SrcBeam" << "Srcbeam";
+        QTest::newRow("windows exe") << "C:\\Program Files\\SECTION.EXE"
+                                     << "Section";
+        QTest::newRow("several full stops") << "a.b.exe"
+                                            << "a";
+        QTest::newRow("first letter keeps its case") << "/usr/bin/srcbeam"
+                                                     << "srcbeam";
+        QTest::newRow("dotted folder") << "/opt/v1.2/SrcBeam"
+                                       << "Srcbeam";
     }
 
     void titleRule()

@@ -45,27 +45,27 @@ private slots:
             }
             ++performed;
             switch (random() % 8) {
-            case 0:
-                QTest::keyClick(target, Qt::Key_Tab);
-                break;
-            case 1:
-                QTest::keyClick(target, Qt::Key_Backspace);
-                break;
-            case 2:
-                QTest::keyClick(target, (random() & 1U) != 0 ? Qt::Key_Down : Qt::Key_Up);
-                break;
-            case 3:
-                QTest::mouseClick(buttons[static_cast<int>(random() % buttons.size())], Qt::LeftButton);
-                break;
-            case 4:
-                if (random() % 20 == 0) {
-                    w.form2.close();
-                }
-                break;
-            default:
-                target->setFocus(Qt::TabFocusReason);
-                typeCharacter(target, keys[static_cast<int>(random() % keys.size())]);
-                break;
+                case 0:
+                    QTest::keyClick(target, Qt::Key_Tab);
+                    break;
+                case 1:
+                    QTest::keyClick(target, Qt::Key_Backspace);
+                    break;
+                case 2:
+                    QTest::keyClick(target, (random() & 1U) != 0 ? Qt::Key_Down : Qt::Key_Up);
+                    break;
+                case 3:
+                    QTest::mouseClick(buttons[static_cast<int>(random() % buttons.size())], Qt::LeftButton);
+                    break;
+                case 4:
+                    if (random() % 20 == 0) {
+                        w.form2.close();
+                    }
+                    break;
+                default:
+                    target->setFocus(Qt::TabFocusReason);
+                    typeCharacter(target, keys[static_cast<int>(random() % keys.size())]);
+                    break;
             }
         }
         QVERIFY(srcbeam::test::AllFinite(w.state));

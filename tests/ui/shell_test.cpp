@@ -40,8 +40,7 @@ private slots:
         srcbeam::SetDecimalSeparator("x");
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(QString::fromStdString(std::string(srcbeam::DecimalSeparator())),
-                 QLocale::system().decimalPoint());
+        QCOMPARE(QString::fromStdString(std::string(srcbeam::DecimalSeparator())), QLocale::system().decimalPoint());
     }
 
     void programIcon()
