@@ -32,6 +32,20 @@ private slots:
         QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("C25"));
     }
 
+    void keysReachTheBoxThroughRealFocus()
+    {
+        // Tab and typing as the keyboard delivers them: to whatever widget
+        // has the focus, not to the box directly.
+        Windows w;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QComboBox* box = w.combo("ComboBox1");
+        QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("C25"));
+        QTest::keyClick(QApplication::focusWidget(), 'C');
+        QTest::keyClick(QApplication::focusWidget(), '3');
+        expect(box, "C30", 2, "0");
+    }
+
     void concreteGradeCompletesAndBackspaceDeselects()
     {
         Windows w;
