@@ -11,6 +11,7 @@
 #include "bench/ratio_reporter.h"
 #include "calc/capacity.h"
 #include "calc/fpu_environment.h"
+#include "calc/input_texts.h"
 #include "calc/numeric_field.h"
 #include "calc/serviceability.h"
 
@@ -18,42 +19,50 @@ namespace {
 
 using namespace srcbeam;
 
-// The worked example as numbers, so that no text is converted.
-class WorkedExample final : public CapacityReader, public ServiceabilityReader {
-public:
-    [[nodiscard]] long double Number(CapacityInput input) const override
-    {
-        static constexpr std::array<long double, CapacityInputCount> values{600, 300, 2,  12, 4,   20,
-                                                                            400, 200, 14, 10, 100, 100};
-        return values[static_cast<std::size_t>(input)];
+// The worked example as a user types it; the calculation converts the texts.
+InputTexts WorkedExample()
+{
+    InputTexts inputs;
+    const std::array<std::pair<Input, const char*>, 15> texts{{
+        {Input::Depth, "600"},
+        {Input::Width, "300"},
+        {Input::BottomBarCount, "4"},
+        {Input::SteelDepth, "400"},
+        {Input::FlangeWidth, "200"},
+        {Input::FlangeThickness, "14"},
+        {Input::WebThickness, "10"},
+        {Input::TensionFlangeCover, "100"},
+        {Input::CompressionFlangeCover, "100"},
+        {Input::ShortTermMoment, "200"},
+        {Input::LongTermMoment, "150"},
+        {Input::Span, "6"},
+        {Input::ConcreteGrade, "C25"},
+        {Input::SteelGrade, "Q235"},
+        {Input::TopBarCount, "2"},
+    }};
+    for (const auto& [input, text] : texts) {
+        inputs.Set(input, text);
     }
-    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return 1; }
-    [[nodiscard]] std::string SteelGradeText() const override { return "Q235"; }
-    [[nodiscard]] long double Number(ServiceabilityInput input) const override
-    {
-        static constexpr std::array<long double, 3> values{200, 150, 6};
-        return values[static_cast<std::size_t>(input)];
-    }
-};
+    return inputs;
+}
 
-class Discard final : public CapacityResults, public ServiceabilityResults {
+class Discard final : public ResultSink {
 public:
-    void NeutralAxisAboveSteel() override {}
-    void BendingCapacity(long double v) override { benchmark::DoNotOptimize(v); }
-    void ShearCapacity(long double v) override { benchmark::DoNotOptimize(v); }
-    void CrackWidth(double v) override { benchmark::DoNotOptimize(v); }
-    void LongTermStiffness(double v) override { benchmark::DoNotOptimize(v); }
-    void Deflection(double v) override { benchmark::DoNotOptimize(v); }
+    void Publish(Result /*result*/, std::string_view text, std::optional<double> number) override
+    {
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(number);
+    }
 };
 
 void CheckedCalculation(benchmark::State& bench)
 {
-    const WorkedExample inputs;
+    const InputTexts inputs = WorkedExample();
     Discard results;
     TBeamState state;
     for (auto _ : bench) {
-        CalculateCapacity(state, static_cast<const CapacityReader&>(inputs), results);
-        CalculateServiceability(state, static_cast<const ServiceabilityReader&>(inputs), results);
+        CalculateCapacity(state, inputs, results);
+        CalculateServiceability(state, inputs, results);
         benchmark::DoNotOptimize(state);
     }
 }

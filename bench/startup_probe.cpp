@@ -10,5 +10,5 @@
 
 int main(int argc, char* argv[])
 {
-    return runSrcbeam(argc, argv, [](QWidget& mainWindow) { quitAfterFirstPaint(mainWindow); });
+    return srcbeam::ui::runSrcbeam(argc, argv, [](QWidget& mainWindow) { quitAfterFirstPaint(mainWindow); });
 }

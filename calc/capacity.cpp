@@ -10,36 +10,16 @@
 namespace srcbeam {
 namespace {
 
-// Converts each text at the moment the calculation reads it.
-class TextReader final : public CapacityReader {
-public:
-    explicit TextReader(const CapacitySource& source) : source_(source) {}
-    [[nodiscard]] long double Number(CapacityInput input) const override
-    {
-        return ReadNumericField(source_.Text(input));
-    }
-    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return source_.ConcreteGradePosition(); }
-    [[nodiscard]] std::string SteelGradeText() const override { return source_.SteelGradeText(); }
-
-private:
-    const CapacitySource& source_;
-};
-
-// Formats each result as soon as it is known.
-class TextResults final : public CapacityResults {
-public:
-    explicit TextResults(CapacitySink& sink) : sink_(sink) {}
-    void NeutralAxisAboveSteel() override { sink_.ShowBendingCapacity(NeutralAxisMessage); }
-    void BendingCapacity(long double value) override { sink_.ShowBendingCapacity(FormatResultField(value)); }
-    void ShearCapacity(long double value) override { sink_.ShowShearCapacity(FormatResultField(value)); }
-
-private:
-    CapacitySink& sink_;
-};
-
-double ReadInput(const CapacityReader& reader, CapacityInput input)
+// Every numeric input is stored the moment it is converted.
+double ReadInput(const InputSource& inputs, Input input)
 {
-    return Store(reader.Number(input));
+    return Store(Ext(ReadNumericField(inputs.Text(input))));
+}
+
+// A result text from the extended quotient of a stored value and its unit.
+void PublishQuotient(ResultSink& results, Result result, Ext quotient)
+{
+    results.Publish(result, FormatResultField(quotient.Value()), static_cast<double>(quotient.Value()));
 }
 
 // (((3.14 × count) × diameter) × diameter) / 4
@@ -51,30 +31,24 @@ double BarArea(double count, double diameter)
 
 }  // namespace
 
-void CalculateCapacity(TBeamState& state, const CapacitySource& source, CapacitySink& sink)
+void CalculateCapacity(TBeamState& s, const InputSource& inputs, ResultSink& results)
 {
-    TextResults results(sink);
-    CalculateCapacity(state, TextReader(source), results);
-}
-
-void CalculateCapacity(TBeamState& s, const CapacityReader& reader, CapacityResults& results)
-{
-    s.Depth = ReadInput(reader, CapacityInput::Depth);
-    s.Width = ReadInput(reader, CapacityInput::Width);
-    s.TopBarCount = ReadInput(reader, CapacityInput::TopBarCount);
-    s.TopBarDiameter = ReadInput(reader, CapacityInput::TopBarDiameter);
+    s.Depth = ReadInput(inputs, Input::Depth);
+    s.Width = ReadInput(inputs, Input::Width);
+    s.TopBarCount = ReadInput(inputs, Input::TopBarCount);
+    s.TopBarDiameter = ReadInput(inputs, Input::TopBarDiameter);
     s.TopBarArea = BarArea(s.TopBarCount, s.TopBarDiameter);
-    s.BottomBarCount = ReadInput(reader, CapacityInput::BottomBarCount);
-    s.BottomBarDiameter = ReadInput(reader, CapacityInput::BottomBarDiameter);
+    s.BottomBarCount = ReadInput(inputs, Input::BottomBarCount);
+    s.BottomBarDiameter = ReadInput(inputs, Input::BottomBarDiameter);
     s.BottomBarArea = BarArea(s.BottomBarCount, s.BottomBarDiameter);
-    s.SteelDepth = ReadInput(reader, CapacityInput::SteelDepth);
-    s.FlangeWidth = ReadInput(reader, CapacityInput::FlangeWidth);
-    s.FlangeThickness = ReadInput(reader, CapacityInput::FlangeThickness);
-    s.WebThickness = ReadInput(reader, CapacityInput::WebThickness);
-    s.TensionFlangeCover = ReadInput(reader, CapacityInput::TensionFlangeCover);
-    s.CompressionFlangeCover = ReadInput(reader, CapacityInput::CompressionFlangeCover);
-    s.ConcreteGradeIndex = reader.ConcreteGradePosition();
-    s.SteelGrade = reader.SteelGradeText();
+    s.SteelDepth = ReadInput(inputs, Input::SteelDepth);
+    s.FlangeWidth = ReadInput(inputs, Input::FlangeWidth);
+    s.FlangeThickness = ReadInput(inputs, Input::FlangeThickness);
+    s.WebThickness = ReadInput(inputs, Input::WebThickness);
+    s.TensionFlangeCover = ReadInput(inputs, Input::TensionFlangeCover);
+    s.CompressionFlangeCover = ReadInput(inputs, Input::CompressionFlangeCover);
+    s.ConcreteGradeIndex = inputs.ConcreteGradePosition();
+    s.SteelGrade = inputs.Text(Input::SteelGrade);
 
     const ConcreteGrade& concrete = LookUpConcreteGrade(s.ConcreteGradeIndex);
     s.Fc = concrete.fc;
@@ -111,7 +85,7 @@ void CalculateCapacity(TBeamState& s, const CapacityReader& reader, CapacityResu
 
     // The formulas below assume the compression zone reaches into the steel.
     if (s.NeutralAxisDepth <= s.CompressionFlangeCover) {
-        results.NeutralAxisAboveSteel();
+        results.Publish(Result::Bending, NeutralAxisMessage, std::nullopt);
         return;
     }
 
@@ -127,10 +101,10 @@ void CalculateCapacity(TBeamState& s, const CapacityReader& reader, CapacityResu
     s.MomentCapacity = Store(((((fy * As) * ((h - x) - RebarEdgeDistance)) + Ext::Of(s.MomentCapacity)) +
                               ((fy * As_top) * (x - RebarEdgeDistance))) +
                              ((((fc * b) * x) * x) / 2));
-    results.BendingCapacity((Ext::Of(s.MomentCapacity) / 1000000).Value());
+    PublishQuotient(results, Result::Bending, Ext::Of(s.MomentCapacity) / 1000000);
 
     s.ShearCapacity = Store((((0.08L * fc) * b) * (h - as)) + (((0.58L * fa) * tw) * (hs - (2 * tf))));
-    results.ShearCapacity((Ext::Of(s.ShearCapacity) / 1000).Value());
+    PublishQuotient(results, Result::Shear, Ext::Of(s.ShearCapacity) / 1000);
 }
 
 }  // namespace srcbeam

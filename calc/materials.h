@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace srcbeam {
@@ -16,16 +17,24 @@ struct ConcreteGrade {
 };
 
 // By position in the concrete grade list of the main window.
-inline constexpr std::array<ConcreteGrade, 4> ConcreteGrades{{
-    {"C20", 10.0, 1.5, 25500.0},
-    {"C25", 12.5, 1.75, 28000.0},
-    {"C30", 15.0, 2.0, 30000.0},
-    {"C35", 17.5, 2.25, 31500.0},
-}};
+inline constexpr std::array ConcreteGrades{
+    ConcreteGrade{"C20", 10.0, 1.5, 25500.0},
+    ConcreteGrade{"C25", 12.5, 1.75, 28000.0},
+    ConcreteGrade{"C30", 15.0, 2.0, 30000.0},
+    ConcreteGrade{"C35", 17.5, 2.25, 31500.0},
+};
 
-// Any position other than 0 to 3, -1 (nothing selected) included, takes the
-// C20 values.
+// Any position outside the list, -1 (nothing selected) included, takes the
+// values of the first row.
 [[nodiscard]] const ConcreteGrade& LookUpConcreteGrade(std::int32_t position) noexcept;
+
+// The list position a concrete text names outside the windows: a grade name
+// exactly as listed, or a signed decimal integer taken as the raw position.
+// Anything else has no position.
+[[nodiscard]] std::optional<std::int32_t> ConcreteGradePositionOf(std::string_view text) noexcept;
+
+// The grade names joined by ", " ("C20, C25, C30, C35"), for messages and help.
+[[nodiscard]] std::string ConcreteGradeNameList();
 
 // fa of the steel section by exact, case-sensitive grade text and plate
 // thickness; no value for a text other than "Q235" and "Q345".

@@ -7,50 +7,27 @@
 namespace srcbeam {
 namespace {
 
-class TextReader final : public ServiceabilityReader {
-public:
-    explicit TextReader(const ServiceabilitySource& source) : source_(source) {}
-    [[nodiscard]] long double Number(ServiceabilityInput input) const override
-    {
-        return ReadNumericField(source_.Text(input));
-    }
-
-private:
-    const ServiceabilitySource& source_;
-};
+// The typed value times its unit factor (kN·m or m to N·mm or mm).
+double ReadInput(const InputSource& inputs, Input input, Ext unit_factor)
+{
+    return Store(Ext(ReadNumericField(inputs.Text(input))) * unit_factor);
+}
 
 // Each result text is made from the value as stored.
-class TextResults final : public ServiceabilityResults {
-public:
-    explicit TextResults(ServiceabilitySink& sink) : sink_(sink) {}
-    void CrackWidth(double value) override { sink_.ShowCrackWidth(FormatResultField(value)); }
-    void LongTermStiffness(double value) override { sink_.ShowLongTermStiffness(FormatResultField(value)); }
-    void Deflection(double value) override { sink_.ShowDeflection(FormatResultField(value)); }
-
-private:
-    ServiceabilitySink& sink_;
-};
-
-double ReadInput(const ServiceabilityReader& reader, ServiceabilityInput input, Ext unit_factor)
+void PublishStored(ResultSink& results, Result result, double stored)
 {
-    return Store(Ext(reader.Number(input)) * unit_factor);
+    results.Publish(result, FormatResultField(stored), stored);
 }
 
 }  // namespace
 
-void CalculateServiceability(TBeamState& state, const ServiceabilitySource& source, ServiceabilitySink& sink)
-{
-    TextResults results(sink);
-    CalculateServiceability(state, TextReader(source), results);
-}
-
-void CalculateServiceability(TBeamState& s, const ServiceabilityReader& reader, ServiceabilityResults& results)
+void CalculateServiceability(TBeamState& s, const InputSource& inputs, ResultSink& results)
 {
     // Products and sums below run from left to right; the brackets spell out
     // that order. Every step reads what the steps before it stored.
-    s.ShortTermMoment = ReadInput(reader, ServiceabilityInput::ShortTermMoment, 1000000);
-    s.LongTermMoment = ReadInput(reader, ServiceabilityInput::LongTermMoment, 1000000);
-    s.Span = ReadInput(reader, ServiceabilityInput::Span, 1000);
+    s.ShortTermMoment = ReadInput(inputs, Input::ShortTermMoment, 1000000);
+    s.LongTermMoment = ReadInput(inputs, Input::LongTermMoment, 1000000);
+    s.Span = ReadInput(inputs, Input::Span, 1000);
 
     const Ext h = Ext::Of(s.Depth);
     const Ext b = Ext::Of(s.Width);
@@ -99,7 +76,7 @@ void CalculateServiceability(TBeamState& s, const ServiceabilityReader& reader, 
     s.CrackWidth = Store((((2.1L * Ext::Of(s.Psi)) * Ext::Of(s.SteelStress)) *
                           (((0.08L * Ext::Of(s.EquivalentDiameter)) / Ext::Of(s.EffectiveRatio)) + 47.5L)) /
                          RebarModulus);
-    results.CrackWidth(s.CrackWidth);
+    PublishStored(results, Result::Crack, s.CrackWidth);
 
     s.CompressionRatio = Store(As_top / ((h - a) * b));
     s.TensionRatio = Store(As / ((h - a) * b));
@@ -115,10 +92,10 @@ void CalculateServiceability(TBeamState& s, const ServiceabilityReader& reader, 
         Store((((((RebarStiffnessFactor * Ext::Of(s.TensionRatio)) / Ec) + 0.22L) * Ec) * Ext::Of(s.ConcreteInertia)) +
               (SteelModulus * Ext::Of(s.SteelInertia)));
     s.LongTermStiffness = Store((Ms * Ext::Of(s.ShortTermStiffness)) / (((Ext::Of(s.Theta) - 1) * Ml) + Ms));
-    results.LongTermStiffness(s.LongTermStiffness);
+    PublishStored(results, Result::Stiffness, s.LongTermStiffness);
 
     s.Deflection = Store((((0.104L * Ml) * L) * L) / Ext::Of(s.LongTermStiffness));
-    results.Deflection(s.Deflection);
+    PublishStored(results, Result::Deflection, s.Deflection);
 }
 
 }  // namespace srcbeam

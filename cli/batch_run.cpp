@@ -6,30 +6,25 @@
 #include <optional>
 #include <vector>
 
-#include "calc/beam_state.h"
-#include "cli/beam_run.h"
+#include "calc/beam_run.h"
+#include "cli/command_line.h"
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
 
 namespace srcbeam::cli {
 namespace {
 
-constexpr std::array<std::string_view, 5> ResultColumns{"bending", "shear", "crack", "stiffness", "deflection"};
-
-struct HeaderError {
-    std::string message;
-};
-
 class Batch {
 public:
     explicit Batch(std::ostream& out) : writer_(out) {}
 
-    // Returns false to stop reading (only after a header error).
+    // Raises a usage CommandError for a header that cannot be used.
     bool OnRow(std::vector<std::string>& fields, std::size_t line)
     {
         if (!header_read_) {
             header_read_ = true;
-            return ReadHeader(fields);
+            ReadHeader(fields);
+            return true;
         }
         for (const std::string& field : fields) {
             writer_.Field(field);
@@ -38,8 +33,8 @@ public:
         for (std::size_t i = fields.size(); i < columns_.size(); ++i) {
             writer_.Field("");
         }
-        for (const std::string_view column : ResultColumns) {
-            writer_.Field(FindResult(results, column));
+        for (const ResultInfo& info : ResultTable) {
+            writer_.Field(results.Text(info.result).value_or(""));
         }
         writer_.Field(error.value_or(""));
         writer_.EndRow();
@@ -51,34 +46,30 @@ public:
 
     [[nodiscard]] bool HeaderRead() const noexcept { return header_read_; }
     [[nodiscard]] bool AnyFailed() const noexcept { return any_failed_; }
-    [[nodiscard]] const std::optional<HeaderError>& Error() const noexcept { return header_error_; }
 
 private:
-    bool ReadHeader(const std::vector<std::string>& names)
+    void ReadHeader(const std::vector<std::string>& names)
     {
-        std::array<bool, KeyCount> seen{};
+        std::array<bool, InputCount> seen{};
         for (const std::string& name : names) {
-            const auto key = FindKey(name);
-            if (!key) {
-                header_error_ = HeaderError{"unknown column '" + name + "' in the header"};
-                return false;
+            const auto input = FindInput(name);
+            if (!input) {
+                throw UsageError("unknown column '" + name + "' in the header");
             }
-            if (seen[static_cast<std::size_t>(*key)]) {
-                header_error_ = HeaderError{"column '" + name + "' given twice in the header"};
-                return false;
+            if (seen[Index(*input)]) {
+                throw UsageError("column '" + name + "' given twice in the header");
             }
-            seen[static_cast<std::size_t>(*key)] = true;
-            columns_.push_back(*key);
+            seen[Index(*input)] = true;
+            columns_.push_back(*input);
         }
         for (const std::string& name : names) {
             writer_.Field(name);
         }
-        for (const std::string_view column : ResultColumns) {
-            writer_.Field(column);
+        for (const ResultInfo& info : ResultTable) {
+            writer_.Field(info.key);
         }
         writer_.Field("error");
         writer_.EndRow();
-        return true;
     }
 
     BeamOutcome Run(const std::vector<std::string>& fields, std::size_t line) const
@@ -89,76 +80,57 @@ private:
                             " fields where the header has " + std::to_string(columns_.size());
             return outcome;
         }
-        BeamInputs inputs;
+        InputTexts inputs;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            const bool load = columns_[i] >= Key::ShortTermMoment;
             // An empty load cell counts as a load not given.
-            if (!(load && fields[i].empty())) {
-                inputs.texts[static_cast<std::size_t>(columns_[i])] = fields[i];
+            if (!(IsLoad(columns_[i]) && fields[i].empty())) {
+                inputs.Set(columns_[i], fields[i]);
             }
         }
-        if (inputs.Has(Key::Concrete) && !ConcretePosition(inputs.Text(Key::Concrete))) {
-            BeamOutcome outcome;
-            outcome.error =
-                "concrete must be C20, C25, C30, C35 or a list position, not '" + inputs.Text(Key::Concrete) + "'";
-            return outcome;
+        if (inputs.Has(Input::ConcreteGrade)) {
+            if (auto problem = ConcreteTextProblem(inputs.Text(Input::ConcreteGrade))) {
+                BeamOutcome outcome;
+                outcome.error = std::move(problem);
+                return outcome;
+            }
         }
         TBeamState state;
         return RunBeam(inputs, state);
     }
 
-    static std::string_view FindResult(const std::vector<std::pair<std::string_view, std::string>>& results,
-                                       std::string_view column)
-    {
-        for (const auto& [name, text] : results) {
-            if (name == column) {
-                return text;
-            }
-        }
-        return {};
-    }
-
     CsvWriter writer_;
-    std::vector<Key> columns_;
+    std::vector<Input> columns_;
     bool header_read_ = false;
     bool any_failed_ = false;
-    std::optional<HeaderError> header_error_;
 };
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err)
+ExitStatus RunBatch(std::istream& in, std::ostream& out)
 {
     Batch batch(out);
     try {
         ReadCsv(in, [&batch](std::vector<std::string>& fields, std::size_t line) { return batch.OnRow(fields, line); });
     } catch (const CsvSyntaxError& error) {
         out.flush();
-        err << "srcbeam-calc: malformed CSV at " << error.what() << '\n';
-        return 1;
-    }
-    if (batch.Error()) {
-        err << "srcbeam-calc: " << batch.Error()->message << " (see --help)\n";
-        return 2;
+        throw CommandError(ExitStatus::BeamFailed, "malformed CSV at " + std::string(error.what()));
     }
     if (!batch.HeaderRead()) {
-        err << "srcbeam-calc: the CSV input has no header row (see --help)\n";
-        return 2;
+        throw UsageError("the CSV input has no header row");
     }
-    return batch.AnyFailed() ? 1 : 0;
+    return batch.AnyFailed() ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 
-int RunBatch(const std::string& path, std::ostream& out, std::ostream& err)
+ExitStatus RunBatch(const std::string& path, std::ostream& out)
 {
     if (path == "-") {
-        return RunBatch(std::cin, out, err);
+        return RunBatch(std::cin, out);
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        err << "srcbeam-calc: cannot open '" << path << "'\n";
-        return 2;
+        throw UsageError("cannot open '" + path + "'");
     }
-    return RunBatch(file, out, err);
+    return RunBatch(file, out);
 }
 
 }  // namespace srcbeam::cli

@@ -1,6 +1,9 @@
 #include "cli/command_line.h"
 
 #include "calc/decimal_separator.h"
+#include "calc/materials.h"
+#include "calc/results.h"
+#include "cli/exit_status.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -10,12 +13,78 @@ constexpr std::string_view CsvOption = "--csv";
 
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
+void AddKey(Invocation& invocation, std::string_view arg)
+{
+    const auto equals = arg.find('=');
+    if (equals == std::string_view::npos) {
+        throw UsageError("argument " + Quoted(arg) + " is not KEY=TEXT");
+    }
+    const std::string_view name = arg.substr(0, equals);
+    const auto input = FindInput(name);
+    if (!input) {
+        throw UsageError("unknown key " + Quoted(name));
+    }
+    if (invocation.inputs.Has(*input)) {
+        throw UsageError("key " + Quoted(name) + " given twice");
+    }
+    const std::string_view text = arg.substr(equals + 1);
+    if (Describe(*input).kind == InputKind::ConcreteGrade) {
+        if (auto problem = ConcreteTextProblem(text)) {
+            throw UsageError(*problem);
+        }
+    }
+    invocation.inputs.Set(*input, std::string(text));
+}
+
+// One help line per table row: the key, what it is, the unit and the text
+// used when it is absent.
+std::string KeyLines()
+{
+    std::string lines;
+    for (const InputInfo& info : InputTable) {
+        std::string line = "  " + std::string(info.key);
+        line.resize(20, ' ');
+        line += info.description;
+        if (!info.unit.empty()) {
+            line += ", ";
+            line += info.unit;
+        }
+        if (info.kind == InputKind::ConcreteGrade) {
+            line += ": " + ConcreteGradeNameList() + " or a signed list position";
+        }
+        line += info.defaultText.empty() ? " (empty)" : " (" + std::string(info.defaultText) + ")";
+        lines += line + "\n";
+    }
+    return lines;
+}
+
+std::string ResultNames()
+{
+    std::string names;
+    for (const ResultInfo& info : ResultTable) {
+        names += names.empty() ? "" : ", ";
+        names += std::string(info.key) + " (" + std::string(info.unit) + ")";
+    }
+    return names;
 }
 
 }  // namespace
 
-std::variant<Invocation, UsageError> ParseCommandLine(const std::vector<std::string_view>& args)
+std::optional<std::string> ConcreteTextProblem(std::string_view text)
+{
+    if (ConcreteGradePositionOf(text)) {
+        return std::nullopt;
+    }
+    return "concrete must be " + ConcreteGradeNameList() + " or a list position, not " + Quoted(text);
+}
+
+Invocation ParseCommandLine(const std::vector<std::string_view>& args)
 {
     Invocation invocation;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -27,54 +96,38 @@ std::variant<Invocation, UsageError> ParseCommandLine(const std::vector<std::str
         } else if (arg.starts_with(SeparatorOption)) {
             const std::string_view character = arg.substr(SeparatorOption.size());
             if (character.empty() || Utf8CharacterLength(character) != character.size()) {
-                return UsageError{"--decimal-separator needs exactly one character, got " + Quoted(character)};
+                throw UsageError("--decimal-separator needs exactly one character, got " + Quoted(character));
             }
             invocation.decimal_separator = std::string(character);
-        } else if (arg == CsvOption || arg.starts_with(std::string(CsvOption) + "=")) {
+        } else if (arg == CsvOption || (arg.starts_with(CsvOption) && arg.substr(CsvOption.size()).starts_with("="))) {
             if (invocation.csv_path) {
-                return UsageError{"--csv given twice"};
+                throw UsageError("--csv given twice");
             }
             if (arg == CsvOption) {
                 if (i + 1 == args.size()) {
-                    return UsageError{"--csv needs a file name, or - for standard input"};
+                    throw UsageError("--csv needs a file name, or - for standard input");
                 }
                 invocation.csv_path = std::string(args[++i]);
             } else {
                 invocation.csv_path = std::string(arg.substr(CsvOption.size() + 1));
             }
         } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
-            return UsageError{"unknown option " + Quoted(arg)};
+            throw UsageError("unknown option " + Quoted(arg));
         } else {
-            const auto equals = arg.find('=');
-            if (equals == std::string_view::npos) {
-                return UsageError{"argument " + Quoted(arg) + " is not KEY=TEXT"};
-            }
-            const std::string_view name = arg.substr(0, equals);
-            const auto key = FindKey(name);
-            if (!key) {
-                return UsageError{"unknown key " + Quoted(name)};
-            }
-            auto& slot = invocation.inputs.texts[static_cast<std::size_t>(*key)];
-            if (slot) {
-                return UsageError{"key " + Quoted(name) + " given twice"};
-            }
-            slot = std::string(arg.substr(equals + 1));
-            if (*key == Key::Concrete && !ConcretePosition(*slot)) {
-                return UsageError{"concrete must be C20, C25, C30, C35 or a list position, not " + Quoted(*slot)};
-            }
+            AddKey(invocation, arg);
         }
     }
     if (invocation.csv_path) {
-        for (const auto& text : invocation.inputs.texts) {
-            if (text) {
-                return UsageError{"--csv takes its inputs from the file, not from KEY=TEXT arguments"};
+        for (const InputInfo& info : InputTable) {
+            if (invocation.inputs.Has(info.input)) {
+                throw UsageError("--csv takes its inputs from the file, not from KEY=TEXT arguments");
             }
         }
     }
     return invocation;
 }
 
-std::string_view HelpText() noexcept
+std::string HelpText()
 {
     return R"(Usage: srcbeam-calc [--state] [--decimal-separator=C] KEY=TEXT ...
        srcbeam-calc [--decimal-separator=C] --csv FILE
@@ -84,25 +137,9 @@ capacity and, when a load is given, the crack width, long-term stiffness and
 mid-span deflection. Each invocation starts from a fresh beam state.
 
 Keys, in the order the calculation reads them (text used when absent):
-  h                 overall depth of the concrete section, mm (empty)
-  b                 width of the concrete section, mm (empty)
-  top-count         number of top bars (2)
-  top-diameter      diameter of the top bars, mm (12)
-  bottom-count      number of bottom bars (2)
-  bottom-diameter   diameter of the bottom bars, mm (20)
-  hs                height of the steel section, mm (empty)
-  bs                flange width, mm (empty)
-  tf                flange thickness, mm (empty)
-  tw                web thickness, mm (empty)
-  as                tension flange to bottom face, mm (empty)
-  as-prime          compression flange to top face, mm (empty)
-  concrete          C20, C25, C30, C35, or a signed list position (C25)
-  steel             steel grade text, Q235 or Q345 (Q235)
-  ms                short-term load moment, kN.m (empty)
-  ml                long-term load moment, kN.m (empty)
-  span              span, m (empty)
-Every text goes to the calculation unchanged, as a window field's text would.
-When any of ms, ml, span is given and the capacity run did not fail, the
+)" + KeyLines() +
+           R"(Every text goes to the calculation unchanged, as a window field's text would.
+When any of the loads is given and the capacity run did not fail, the
 serviceability calculation runs on the same state (absent loads are empty).
 
 Options:
@@ -115,8 +152,10 @@ Options:
   --help                   show this text
 
 Output: one line NAME=TEXT per result written, in the order written:
-bending (kN.m, or the neutral-axis message), shear (kN), crack (mm),
-stiffness (N.mm2), deflection (mm).
+)" + ResultNames() +
+           R"(.
+The bending text is the neutral-axis message when the compression zone ends
+above the steel section.
 
 Exit status: 0 success; 1 a calculation error (its text on standard error,
 the results written before it and the state still printed); 2 a usage error.

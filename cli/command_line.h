@@ -4,10 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "cli/beam_run.h"
+#include "calc/input_texts.h"
 
 namespace srcbeam::cli {
 
@@ -16,17 +15,17 @@ struct Invocation {
     bool print_state = false;
     std::optional<std::string> decimal_separator;
     std::optional<std::string> csv_path;  // "-" for standard input
-    BeamInputs inputs;
+    InputTexts inputs;
 };
 
-struct UsageError {
-    std::string message;
-};
+// Parses the arguments after the program name. Raises a usage CommandError
+// that names the problem.
+[[nodiscard]] Invocation ParseCommandLine(const std::vector<std::string_view>& args);
 
-// Parses the arguments after the program name. Returns the invocation, or
-// the usage error that names the problem.
-[[nodiscard]] std::variant<Invocation, UsageError> ParseCommandLine(const std::vector<std::string_view>& args);
+// A concrete text that names no list position, as a usage message; none when
+// the text is usable.
+[[nodiscard]] std::optional<std::string> ConcreteTextProblem(std::string_view text);
 
-[[nodiscard]] std::string_view HelpText() noexcept;
+[[nodiscard]] std::string HelpText();
 
 }  // namespace srcbeam::cli

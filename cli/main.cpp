@@ -6,12 +6,15 @@
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
 #include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "cli/single_run.h"
 #include "cli/system_locale.h"
 
 namespace {
 
-int Run(int argc, char* argv[])
+using srcbeam::cli::ExitStatus;
+
+ExitStatus Run(int argc, char* argv[])
 {
     using namespace srcbeam;
     ResetFloatingPointEnvironment();
@@ -19,19 +22,14 @@ int Run(int argc, char* argv[])
     std::ios::sync_with_stdio(false);
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const auto parsed = cli::ParseCommandLine(args);
-    if (const auto* usage = std::get_if<cli::UsageError>(&parsed)) {
-        std::cerr << "srcbeam-calc: " << usage->message << " (see --help)\n";
-        return 2;
-    }
-    const auto& invocation = std::get<cli::Invocation>(parsed);
+    const cli::Invocation invocation = cli::ParseCommandLine(args);
     if (invocation.help) {
         std::cout << cli::HelpText();
-        return 0;
+        return ExitStatus::Success;
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
-        return cli::RunBatch(*invocation.csv_path, std::cout, std::cerr);
+        return cli::RunBatch(*invocation.csv_path, std::cout);
     }
     return cli::RunSingle(invocation, std::cout, std::cerr);
 }
@@ -40,12 +38,22 @@ int Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    // Calculation errors are results; anything else (out of memory, a stream
-    // that cannot be written) ends the command with a message.
+    // Calculation errors are results; a command error ends the command with
+    // its message, and anything else (out of memory) with its description.
+    ExitStatus status = ExitStatus::BeamFailed;
     try {
-        return Run(argc, argv);
+        status = Run(argc, argv);
+    } catch (const srcbeam::cli::CommandError& error) {
+        std::cout.flush();
+        std::cerr << "srcbeam-calc: " << error.what();
+        if (error.Status() == ExitStatus::Usage) {
+            std::cerr << " (see --help)";
+        }
+        std::cerr << '\n';
+        status = error.Status();
     } catch (const std::exception& error) {
         std::cerr << "srcbeam-calc: " << error.what() << '\n';
-        return 1;
+        status = ExitStatus::BeamFailed;
     }
+    return static_cast<int>(status);
 }

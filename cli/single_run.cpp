@@ -2,14 +2,19 @@
 
 #include <ostream>
 
+#include "calc/beam_run.h"
+#include "cli/state_lines.h"
+
 namespace srcbeam::cli {
 
-int RunSingle(const Invocation& invocation, std::ostream& out, std::ostream& err)
+ExitStatus RunSingle(const Invocation& invocation, std::ostream& out, std::ostream& err)
 {
     TBeamState state;
     const BeamOutcome outcome = RunBeam(invocation.inputs, state);
-    for (const auto& [name, text] : outcome.results) {
-        out << name << '=' << text << '\n';
+    for (const ResultInfo& info : ResultTable) {
+        if (const auto& text = outcome.results.Text(info.result)) {
+            out << info.key << '=' << *text << '\n';
+        }
     }
     if (invocation.print_state) {
         for (const std::string& line : DescribeState(state)) {
@@ -18,9 +23,9 @@ int RunSingle(const Invocation& invocation, std::ostream& out, std::ostream& err
     }
     if (outcome.error) {
         err << *outcome.error << '\n';
-        return 1;
+        return ExitStatus::BeamFailed;
     }
-    return 0;
+    return ExitStatus::Success;
 }
 
 }  // namespace srcbeam::cli

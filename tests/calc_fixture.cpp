@@ -6,28 +6,36 @@
 
 namespace srcbeam::test {
 
-std::string CapacityForm::Text(CapacityInput input) const
+std::string CapacityForm::Text(Input input) const
 {
+    if (input == Input::SteelGrade) {
+        return steel_grade;
+    }
     const auto found = texts.find(input);
     return found == texts.end() ? std::string() : found->second;
+}
+
+void CapacityForm::Publish(Result result, std::string_view text, std::optional<double> /*number*/)
+{
+    (result == Result::Bending ? bending : shear) = std::string(text);
 }
 
 CapacityForm WorkedExample()
 {
     CapacityForm form;
     form.texts = {
-        {CapacityInput::Depth, "600"},
-        {CapacityInput::Width, "300"},
-        {CapacityInput::TopBarCount, "2"},
-        {CapacityInput::TopBarDiameter, "12"},
-        {CapacityInput::BottomBarCount, "4"},
-        {CapacityInput::BottomBarDiameter, "20"},
-        {CapacityInput::SteelDepth, "400"},
-        {CapacityInput::FlangeWidth, "200"},
-        {CapacityInput::FlangeThickness, "14"},
-        {CapacityInput::WebThickness, "10"},
-        {CapacityInput::TensionFlangeCover, "100"},
-        {CapacityInput::CompressionFlangeCover, "100"},
+        {Input::Depth, "600"},
+        {Input::Width, "300"},
+        {Input::TopBarCount, "2"},
+        {Input::TopBarDiameter, "12"},
+        {Input::BottomBarCount, "4"},
+        {Input::BottomBarDiameter, "20"},
+        {Input::SteelDepth, "400"},
+        {Input::FlangeWidth, "200"},
+        {Input::FlangeThickness, "14"},
+        {Input::WebThickness, "10"},
+        {Input::TensionFlangeCover, "100"},
+        {Input::CompressionFlangeCover, "100"},
     };
     return form;
 }
@@ -36,27 +44,41 @@ CapacityForm NeutralAxisExample()
 {
     CapacityForm form = WorkedExample();
     form.concrete_position = 3;
-    form.texts[CapacityInput::BottomBarCount] = "2";
-    form.texts[CapacityInput::SteelDepth] = "200";
-    form.texts[CapacityInput::FlangeWidth] = "100";
-    form.texts[CapacityInput::FlangeThickness] = "8";
-    form.texts[CapacityInput::WebThickness] = "6";
-    form.texts[CapacityInput::TensionFlangeCover] = "300";
-    form.texts[CapacityInput::CompressionFlangeCover] = "300";
+    form.texts[Input::BottomBarCount] = "2";
+    form.texts[Input::SteelDepth] = "200";
+    form.texts[Input::FlangeWidth] = "100";
+    form.texts[Input::FlangeThickness] = "8";
+    form.texts[Input::WebThickness] = "6";
+    form.texts[Input::TensionFlangeCover] = "300";
+    form.texts[Input::CompressionFlangeCover] = "300";
     return form;
 }
 
-std::string ServiceabilityForm::Text(ServiceabilityInput input) const
+std::string ServiceabilityForm::Text(Input input) const
 {
     switch (input) {
-        case ServiceabilityInput::ShortTermMoment:
+        case Input::ShortTermMoment:
             return ms;
-        case ServiceabilityInput::LongTermMoment:
+        case Input::LongTermMoment:
             return ml;
-        case ServiceabilityInput::Span:
+        default:
+            return span;
+    }
+}
+
+void ServiceabilityForm::Publish(Result result, std::string_view text, std::optional<double> /*number*/)
+{
+    switch (result) {
+        case Result::Crack:
+            crack = std::string(text);
+            break;
+        case Result::Stiffness:
+            stiffness = std::string(text);
+            break;
+        default:
+            deflection = std::string(text);
             break;
     }
-    return span;
 }
 
 bool AllFinite(const TBeamState& state)

@@ -7,23 +7,20 @@
 #include <vector>
 
 #include "calc/beam_state.h"
-#include "calc/capacity.h"
-#include "calc/serviceability.h"
+#include "calc/calculation_io.h"
 
 namespace srcbeam::test {
 
-struct CapacityForm final : CapacitySource, CapacitySink {
-    std::map<CapacityInput, std::string> texts;
+struct CapacityForm final : InputSource, ResultSink {
+    std::map<Input, std::string> texts;
     std::int32_t concrete_position = 1;
     std::string steel_grade = "Q235";
     std::optional<std::string> bending;
     std::optional<std::string> shear;
 
-    [[nodiscard]] std::string Text(CapacityInput input) const override;
+    [[nodiscard]] std::string Text(Input input) const override;
     [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return concrete_position; }
-    [[nodiscard]] std::string SteelGradeText() const override { return steel_grade; }
-    void ShowBendingCapacity(std::string_view text) override { bending = std::string(text); }
-    void ShowShearCapacity(std::string_view text) override { shear = std::string(text); }
+    void Publish(Result result, std::string_view text, std::optional<double> number) override;
 };
 
 // h 600, b 300, C25, Q235, hs 400, bs 200, tf 14, tw 10, as 100, as' 100,
@@ -34,7 +31,7 @@ CapacityForm WorkedExample();
 // 2 × 12 top, 2 × 20 bottom: the compression zone ends above the steel.
 CapacityForm NeutralAxisExample();
 
-struct ServiceabilityForm final : ServiceabilitySource, ServiceabilitySink {
+struct ServiceabilityForm final : InputSource, ResultSink {
     std::string ms;
     std::string ml;
     std::string span;
@@ -42,10 +39,10 @@ struct ServiceabilityForm final : ServiceabilitySource, ServiceabilitySink {
     std::optional<std::string> stiffness;
     std::optional<std::string> deflection;
 
-    [[nodiscard]] std::string Text(ServiceabilityInput input) const override;
-    void ShowCrackWidth(std::string_view text) override { crack = std::string(text); }
-    void ShowLongTermStiffness(std::string_view text) override { stiffness = std::string(text); }
-    void ShowDeflection(std::string_view text) override { deflection = std::string(text); }
+    [[nodiscard]] std::string Text(Input input) const override;
+    // The serviceability run takes the grade from the state, never from here.
+    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return -1; }
+    void Publish(Result result, std::string_view text, std::optional<double> number) override;
 };
 
 // Every double of the state is finite.

@@ -62,7 +62,7 @@ TEST(CalculateCapacity, TrialDepthIsKeptOnTheNeutralAxisPath)
     // The trial depth does not depend on as', so a large as' shows it.
     TBeamState state;
     CapacityForm form = test::WorkedExample();
-    form.texts[CapacityInput::CompressionFlangeCover] = "1000";
+    form.texts[Input::CompressionFlangeCover] = "1000";
     CalculateCapacity(state, form, form);
     EXPECT_EQ(form.bending, NeutralAxisMessage);
     EXPECT_NEAR(state.NeutralAxisDepth, 475.007, 0.001);
@@ -86,11 +86,11 @@ TEST(CalculateCapacity, TrialDepthEqualToCoverTakesTheNeutralAxisPath)
 {
     TBeamState state;
     CapacityForm form = test::WorkedExample();
-    form.texts[CapacityInput::CompressionFlangeCover] = "1000";
+    form.texts[Input::CompressionFlangeCover] = "1000";
     CalculateCapacity(state, form, form);
     std::array<char, 40> shortest{};
     const auto end = std::to_chars(shortest.begin(), shortest.end(), state.NeutralAxisDepth).ptr;
-    form.texts[CapacityInput::CompressionFlangeCover] = std::string(shortest.begin(), end);
+    form.texts[Input::CompressionFlangeCover] = std::string(shortest.begin(), end);
     form.bending.reset();
     CalculateCapacity(state, form, form);
     EXPECT_EQ(state.CompressionFlangeCover, state.NeutralAxisDepth);
@@ -101,8 +101,8 @@ TEST(CalculateCapacity, BarAreasFollowTheWrittenOrder)
 {
     TBeamState state;
     CapacityForm form = test::WorkedExample();
-    form.texts[CapacityInput::BottomBarCount] = "2";
-    form.texts[CapacityInput::TopBarCount] = "2.5";
+    form.texts[Input::BottomBarCount] = "2";
+    form.texts[Input::TopBarCount] = "2.5";
     CalculateCapacity(state, form, form);
     EXPECT_EQ(state.BottomBarArea, 628.0);
     EXPECT_EQ(state.TopBarArea, static_cast<double>(((3.14L * 2.5L) * 12.0L) * 12.0L / 4.0L));
@@ -137,8 +137,8 @@ TEST(CalculateCapacity, ThickerPlateSelectsTheStrengthBand)
         TBeamState state;
         CapacityForm form = test::WorkedExample();
         form.steel_grade = c.grade;
-        form.texts[CapacityInput::FlangeThickness] = c.tf;
-        form.texts[CapacityInput::WebThickness] = c.tw;
+        form.texts[Input::FlangeThickness] = c.tf;
+        form.texts[Input::WebThickness] = c.tw;
         CalculateCapacity(state, form, form);
         EXPECT_EQ(state.Fa, c.fa);
     }
@@ -167,7 +167,7 @@ TEST(CalculateCapacity, WhereAFailingRunStops)
 {
     struct Case {
         const char* name;
-        CapacityInput input;
+        Input input;
         const char* text;
         bool (*is_expected_error)(const std::exception&);
         Fields changed;
@@ -180,19 +180,19 @@ TEST(CalculateCapacity, WhereAFailingRunStops)
         "FlangeWidth",    "FlangeThickness", "WebThickness",     "TensionFlangeCover", "TopBarCount",
         "BottomBarCount", "TopBarDiameter",  "BottomBarDiameter"};
     const Case cases[] = {
-        {"empty depth", CapacityInput::Depth, "", convert, {}},
-        {"depth too large for a double", CapacityInput::Depth, "1E500", overflow, {}},
-        {"bad top diameter", CapacityInput::TopBarDiameter, "12mm", convert, {"Depth", "Width", "TopBarCount"}},
+        {"empty depth", Input::Depth, "", convert, {}},
+        {"depth too large for a double", Input::Depth, "1E500", overflow, {}},
+        {"bad top diameter", Input::TopBarDiameter, "12mm", convert, {"Depth", "Width", "TopBarCount"}},
         {"bad bottom count",
-         CapacityInput::BottomBarCount,
+         Input::BottomBarCount,
          "x",
          convert,
          {"Depth", "Width", "TopBarCount", "TopBarDiameter", "TopBarArea"}},
-        {"bad compression cover", CapacityInput::CompressionFlangeCover, "1,5", convert, before_cover},
-        {"zero width", CapacityInput::Width, "0", zero,
+        {"bad compression cover", Input::CompressionFlangeCover, "1,5", convert, before_cover},
+        {"zero width", Input::Width, "0", zero,
          Concat(SectionInputs,
                 {"ConcreteGradeIndex", "SteelGrade", "Fc", "Ftk", "PlateThickness", "Fa", "FlangeArea"})},
-        {"flange area overflows", CapacityInput::FlangeWidth, "1e300", overflow,
+        {"flange area overflows", Input::FlangeWidth, "1e300", overflow,
          Concat(SectionInputs, {"ConcreteGradeIndex", "SteelGrade", "Fc", "Ftk", "PlateThickness", "Fa"})},
     };
     for (const auto& c : cases) {
@@ -200,8 +200,8 @@ TEST(CalculateCapacity, WhereAFailingRunStops)
         TBeamState state = MarkedState();
         CapacityForm form = test::WorkedExample();
         form.texts[c.input] = c.text;
-        if (c.input == CapacityInput::FlangeWidth) {
-            form.texts[CapacityInput::FlangeThickness] = "1e10";
+        if (c.input == Input::FlangeWidth) {
+            form.texts[Input::FlangeThickness] = "1e10";
         }
         form.bending = "old bending";
         form.shear = "old shear";
@@ -222,11 +222,11 @@ TEST(CalculateCapacity, ZeroOverZeroIsAnInvalidOperation)
     // b = 0 with nothing in tension: the trial depth is 0 / 0.
     TBeamState state;
     CapacityForm form = test::WorkedExample();
-    form.texts[CapacityInput::Width] = "0";
-    form.texts[CapacityInput::TopBarCount] = "0";
-    form.texts[CapacityInput::BottomBarCount] = "0";
-    form.texts[CapacityInput::FlangeWidth] = "0";
-    form.texts[CapacityInput::WebThickness] = "0";
+    form.texts[Input::Width] = "0";
+    form.texts[Input::TopBarCount] = "0";
+    form.texts[Input::BottomBarCount] = "0";
+    form.texts[Input::FlangeWidth] = "0";
+    form.texts[Input::WebThickness] = "0";
     EXPECT_THROW(CalculateCapacity(state, form, form), EInvalidOp);
 }
 
@@ -234,7 +234,7 @@ TEST(CalculateCapacity, SameInputsGiveTheSameTextsWhateverCameBefore)
 {
     TBeamState state = MarkedState();
     CapacityForm failing = test::WorkedExample();
-    failing.texts[CapacityInput::Width] = "0";
+    failing.texts[Input::Width] = "0";
     EXPECT_THROW(CalculateCapacity(state, failing, failing), EZeroDivide);
     CapacityForm form = test::WorkedExample();
     form.steel_grade = "Q345";

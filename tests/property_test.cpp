@@ -135,8 +135,10 @@ TEST(Properties, AnySectionFinishesOrRaisesOneOfTheFourErrors)
     TBeamState state;
     for (int i = 0; i < Samples / 4; ++i) {
         test::CapacityForm section;
-        for (int input = 0; input < CapacityInputCount; ++input) {
-            section.texts[static_cast<CapacityInput>(input)] = RandomInputText(random);
+        for (const InputInfo& info : InputTable) {
+            if (info.window == Window::Main && info.kind == InputKind::Number) {
+                section.texts[info.input] = RandomInputText(random);
+            }
         }
         section.concrete_position = static_cast<std::int32_t>(random() % 7) - 2;
         section.steel_grade = (random() & 1U) != 0 ? "Q235" : "Q345";

@@ -92,9 +92,9 @@ TEST(CalculateServiceability, StoppingPoints)
         TBeamState state;
         if (c.capacity_first) {
             CapacityForm section = test::WorkedExample();
-            section.texts[CapacityInput::SteelDepth] = c.steel_depth;
-            section.texts[CapacityInput::Depth] = c.depth;
-            section.texts[CapacityInput::BottomBarCount] = c.bottom_count;
+            section.texts[Input::SteelDepth] = c.steel_depth;
+            section.texts[Input::Depth] = c.depth;
+            section.texts[Input::BottomBarCount] = c.bottom_count;
             try {
                 CalculateCapacity(state, section, section);
             } catch (const Exception&) {

@@ -6,15 +6,18 @@
 #include "ui/serviceability_window.h"
 #include "ui/shell.h"
 
+namespace srcbeam::ui {
+
 int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afterCreate)
 {
     SrcbeamApplication app(argc, argv);
-    srcbeam::TBeamState BeamState;
+    TBeamState BeamState;
 
     TForm1 Form1(BeamState);
-    TForm2 Form2(BeamState);
+    // Owned by the main window, destroyed before it.
+    TForm2 Form2(BeamState, &Form1);
     Form1.setCrackAndDeflectionWindow(&Form2);
-    WindowShell shell(&Form1, &Form2);
+    WindowShell shell(&Form1, {&Form2});
     if (afterCreate) {
         afterCreate(Form1);
     }
@@ -22,3 +25,5 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     Form1.show();
     return SrcbeamApplication::exec();
 }
+
+}  // namespace srcbeam::ui

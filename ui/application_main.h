@@ -4,8 +4,12 @@
 
 class QWidget;
 
+namespace srcbeam::ui {
+
 // Starts the program: the application object, the main window and the hidden
 // crack and deflection window sharing one beam state, then the event loop
 // until the main window is closed. afterCreate, when given, sees the main
 // window before it is shown (the start-up benchmark uses it).
 int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afterCreate = {});
+
+}  // namespace srcbeam::ui

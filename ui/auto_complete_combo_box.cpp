@@ -1,7 +1,11 @@
 #include "ui/auto_complete_combo_box.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <limits>
+
+namespace srcbeam::ui {
 
 AutoCompleteComboBox::AutoCompleteComboBox(const QStringList& entries, int initialIndex, QWidget* parent)
     : QComboBox(parent)
@@ -12,6 +16,7 @@ AutoCompleteComboBox::AutoCompleteComboBox(const QStringList& entries, int initi
     setMaxVisibleItems(8);
     addItems(entries);
     setCurrentIndex(initialIndex);
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteComboBox::deselectKeepingText);
 }
 
@@ -31,6 +36,16 @@ void AutoCompleteComboBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+void AutoCompleteComboBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    // A click places the cursor where it lands; the list closing gives the
+    // focus back with the picked entry already selected.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) {
+        lineEdit()->selectAll();
+    }
 }
 
 bool AutoCompleteComboBox::completeTyped(const QString& typed)
@@ -62,3 +77,5 @@ void AutoCompleteComboBox::deselectKeepingText()
     edit->setText(text);
     edit->setCursorPosition(cursor);
 }
+
+}  // namespace srcbeam::ui

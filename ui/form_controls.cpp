@@ -1,6 +1,8 @@
 #include "ui/form_controls.h"
 
-#include "ui/app.h"
+#include "ui/window_font.h"
+
+namespace srcbeam::ui {
 
 namespace {
 constexpr int LabelHeight = 13;
@@ -65,7 +67,4 @@ void chainTabOrder(std::initializer_list<QWidget*> order)
     }
 }
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+}  // namespace srcbeam::ui

@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <initializer_list>
-#include <string_view>
 
 #include "ui/labeled_edit.h"
+
+namespace srcbeam::ui {
 
 // A static label sized to its text.
 QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int left, int top);
@@ -28,5 +29,4 @@ void setUpForm(QWidget* form, const char* name, const QString& caption, QPoint o
 // Makes Tab visit the controls in this order (and Shift+Tab backwards).
 void chainTabOrder(std::initializer_list<QWidget*> order);
 
-// A UTF-8 text of the calculation as a QString.
-QString toQString(std::string_view text);
+}  // namespace srcbeam::ui

@@ -1,5 +1,9 @@
 #include "ui/labeled_edit.h"
 
+#include <limits>
+
+namespace srcbeam::ui {
+
 namespace {
 constexpr int LabelOffset = 16;
 constexpr int LabelHeight = 13;
@@ -9,6 +13,8 @@ LabeledEdit::LabeledEdit(const QString& caption, QWidget* parent)
     : QLineEdit(parent), label_(new QLabel(caption, parent))
 {
     label_->setBuddy(this);
+    // The windows' fields have no length limit of their own.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void LabeledEdit::place(int left, int top, int width, int height)
@@ -17,3 +23,5 @@ void LabeledEdit::place(int left, int top, int width, int height)
     label_->adjustSize();
     label_->setGeometry(left, top - LabelOffset, label_->width(), LabelHeight);
 }
+
+}  // namespace srcbeam::ui

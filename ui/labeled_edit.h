@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace srcbeam::ui {
+
 // A single-line edit box with its caption label above it: the label's left
 // edge is the edit's, its top 16 pixels above the edit's top, and it is sized
 // to its text. The label is a sibling on the same parent, so the pair can sit
@@ -14,8 +16,9 @@ public:
     LabeledEdit(const QString& caption, QWidget* parent);
 
     void place(int left, int top, int width, int height);
-    [[nodiscard]] QLabel* label() const { return label_; }
 
 private:
     QLabel* label_;
 };
+
+}  // namespace srcbeam::ui

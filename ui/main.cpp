@@ -2,5 +2,5 @@
 
 int main(int argc, char* argv[])
 {
-    return runSrcbeam(argc, argv);
+    return srcbeam::ui::runSrcbeam(argc, argv);
 }

@@ -2,12 +2,15 @@
 
 #include <QLineEdit>
 
+#include "calc/capacity.h"
 #include "calc/materials.h"
-#include "ui/app.h"
 #include "ui/auto_complete_combo_box.h"
+#include "ui/error_box.h"
 #include "ui/form_controls.h"
 #include "ui/section_picture.h"
+#include "ui/window_fields.h"
 
+namespace srcbeam::ui {
 namespace {
 
 constexpr QPoint WindowPosition(122, 33);
@@ -23,7 +26,7 @@ QString blanks(int count)
 QStringList concreteGradeNames()
 {
     QStringList names;
-    for (const auto& grade : srcbeam::ConcreteGrades) {
+    for (const auto& grade : ConcreteGrades) {
         names << toQString(grade.name);
     }
     return names;
@@ -32,7 +35,7 @@ QStringList concreteGradeNames()
 QStringList steelGradeNames()
 {
     QStringList names;
-    for (const auto name : srcbeam::SteelGrades) {
+    for (const auto name : SteelGrades) {
         names << toQString(name);
     }
     return names;
@@ -55,151 +58,117 @@ AutoCompleteComboBox* addComboBox(QWidget* parent, const char* name, const QStri
 
 }  // namespace
 
-TForm1::TForm1(srcbeam::TBeamState& beamState, QWidget* parent) : QWidget(parent), beamState_(beamState)
+TForm1::TForm1(TBeamState& beamState, QWidget* parent) : QWidget(parent), beamState_(beamState)
 {
     setUpForm(this, "Form1", QStringLiteral("型钢混凝土梁"), WindowPosition, ClientSize);
     createControls();
     setUpTabOrder();
-    ComboBox1->setFocus();
+    concreteGradeBox_->setFocus();
 }
 
 void TForm1::createControls()
 {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(312, 40, 193, 233);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(sectionPicture()));
+    sectionPicture_ = new QLabel(this);
+    sectionPicture_->setObjectName(QStringLiteral("Image1"));
+    sectionPicture_->setGeometry(312, 40, 193, 233);
+    sectionPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sectionPicture_->setPixmap(QPixmap::fromImage(sectionPicture()));
 
     addLabel(this, "Label1", QStringLiteral("数据输入 (单位mm,mm^2)") + blanks(5), 24, 16);
     addLabel(this, "Label13", QStringLiteral("先计算再验算裂缝和挠度") + blanks(8), 432, 448);
 
-    Panel1 = addPanel(this, "Panel1", QRect(24, 40, 257, 345));
-    addLabel(Panel1, "Label2", QStringLiteral("混凝土 (纵筋采用二级钢)") + blanks(9), 8, 8);
-    addLabel(Panel1, "Label3", QStringLiteral("强度"), 32, 32);
-    addLabel(Panel1, "Label4", QStringLiteral("型钢"), 8, 208);
-    addLabel(Panel1, "Label5", QStringLiteral("强度"), 32, 232);
-    addLabel(Panel1, "Label7", QStringLiteral("上排钢筋") + blanks(4), 24, 112);
-    addLabel(Panel1, "Label8", QStringLiteral("根数") + blanks(2), 24, 136);
-    addLabel(Panel1, "Label9", QStringLiteral("直径") + blanks(2), 24, 168);
-    addLabel(Panel1, "Label10", QStringLiteral("下排钢筋") + blanks(4), 144, 112);
-    addLabel(Panel1, "Label11", QStringLiteral("根数") + blanks(2), 144, 136);
-    addLabel(Panel1, "Label12", QStringLiteral("直径") + blanks(2), 144, 168);
+    sectionPanel_ = addPanel(this, "Panel1", QRect(24, 40, 257, 345));
+    addLabel(sectionPanel_, "Label2", QStringLiteral("混凝土 (纵筋采用二级钢)") + blanks(9), 8, 8);
+    addLabel(sectionPanel_, "Label3", QStringLiteral("强度"), 32, 32);
+    addLabel(sectionPanel_, "Label4", QStringLiteral("型钢"), 8, 208);
+    addLabel(sectionPanel_, "Label5", QStringLiteral("强度"), 32, 232);
+    addLabel(sectionPanel_, "Label7", QStringLiteral("上排钢筋") + blanks(4), 24, 112);
+    addLabel(sectionPanel_, "Label8", QStringLiteral("根数") + blanks(2), 24, 136);
+    addLabel(sectionPanel_, "Label9", QStringLiteral("直径") + blanks(2), 24, 168);
+    addLabel(sectionPanel_, "Label10", QStringLiteral("下排钢筋") + blanks(4), 144, 112);
+    addLabel(sectionPanel_, "Label11", QStringLiteral("根数") + blanks(2), 144, 136);
+    addLabel(sectionPanel_, "Label12", QStringLiteral("直径") + blanks(2), 144, 168);
 
-    ComboBox1 = addComboBox(Panel1, "ComboBox1", concreteGradeNames(), 1, QRect(72, 32, 65, 21));
-    LabeledEdit1 = addLabeledEdit(Panel1, "LabeledEdit1", QStringLiteral("高度h") + blanks(3), QRect(32, 72, 81, 21));
-    LabeledEdit2 = addLabeledEdit(Panel1, "LabeledEdit2", QStringLiteral("宽度b") + blanks(3), QRect(152, 72, 81, 21));
-    ComboBox2 = addComboBox(Panel1, "ComboBox2", steelGradeNames(), 0, QRect(72, 232, 65, 21));
-    LabeledEdit5 = addLabeledEdit(Panel1, "LabeledEdit5", QStringLiteral("高度hs"), QRect(32, 272, 81, 21));
-    LabeledEdit6 = addLabeledEdit(Panel1, "LabeledEdit6", QStringLiteral("宽度bs"), QRect(160, 272, 81, 21));
-    LabeledEdit7 =
-        addLabeledEdit(Panel1, "LabeledEdit7", QStringLiteral("翼缘厚度tf") + blanks(4), QRect(32, 312, 81, 21));
-    LabeledEdit8 =
-        addLabeledEdit(Panel1, "LabeledEdit8", QStringLiteral("腹板厚度tw") + blanks(4), QRect(160, 312, 81, 21));
-    ComboBox3 = addComboBox(Panel1, "ComboBox3", BarCounts, 0, QRect(64, 136, 49, 21));
-    ComboBox4 = addComboBox(Panel1, "ComboBox4", BarDiameters, 0, QRect(64, 168, 49, 21));
-    ComboBox5 = addComboBox(Panel1, "ComboBox5", BarCounts, 0, QRect(184, 136, 49, 21));
-    ComboBox6 = addComboBox(Panel1, "ComboBox6", BarDiameters, 4, QRect(184, 168, 49, 21));
+    concreteGradeBox_ = addComboBox(sectionPanel_, "ComboBox1", concreteGradeNames(), 1, QRect(72, 32, 65, 21));
+    depthEdit_ =
+        addLabeledEdit(sectionPanel_, "LabeledEdit1", QStringLiteral("高度h") + blanks(3), QRect(32, 72, 81, 21));
+    widthEdit_ =
+        addLabeledEdit(sectionPanel_, "LabeledEdit2", QStringLiteral("宽度b") + blanks(3), QRect(152, 72, 81, 21));
+    steelGradeBox_ = addComboBox(sectionPanel_, "ComboBox2", steelGradeNames(), 0, QRect(72, 232, 65, 21));
+    steelDepthEdit_ = addLabeledEdit(sectionPanel_, "LabeledEdit5", QStringLiteral("高度hs"), QRect(32, 272, 81, 21));
+    flangeWidthEdit_ = addLabeledEdit(sectionPanel_, "LabeledEdit6", QStringLiteral("宽度bs"), QRect(160, 272, 81, 21));
+    flangeThicknessEdit_ =
+        addLabeledEdit(sectionPanel_, "LabeledEdit7", QStringLiteral("翼缘厚度tf") + blanks(4), QRect(32, 312, 81, 21));
+    webThicknessEdit_ = addLabeledEdit(sectionPanel_, "LabeledEdit8", QStringLiteral("腹板厚度tw") + blanks(4),
+                                       QRect(160, 312, 81, 21));
+    topCountBox_ = addComboBox(sectionPanel_, "ComboBox3", BarCounts, 0, QRect(64, 136, 49, 21));
+    topDiameterBox_ = addComboBox(sectionPanel_, "ComboBox4", BarDiameters, 0, QRect(64, 168, 49, 21));
+    bottomCountBox_ = addComboBox(sectionPanel_, "ComboBox5", BarCounts, 0, QRect(184, 136, 49, 21));
+    bottomDiameterBox_ = addComboBox(sectionPanel_, "ComboBox6", BarDiameters, 4, QRect(184, 168, 49, 21));
 
-    Button1 = addButton(this, "Button1", QStringLiteral("计算"), 336, 408);
+    calculateButton_ = addButton(this, "Button1", QStringLiteral("计算"), 336, 408);
 
-    Panel2 = addPanel(this, "Panel2", QRect(24, 392, 257, 89));
-    addLabel(Panel2, "Label6", QStringLiteral("受拉受压钢筋到混凝土边缘的距离35mm") + blanks(12), 8, 56);
-    addLabel(Panel2, "Label14", QStringLiteral("受拉钢筋混凝土保护层厚度为25mm") + blanks(11), 8, 72);
-    LabeledEdit9 = addLabeledEdit(Panel2, "LabeledEdit9", QStringLiteral("as"), QRect(32, 24, 81, 21));
-    LabeledEdit9->setToolTip(QStringLiteral("受拉型钢翼缘到混凝土边缘的距离"));
-    LabeledEdit10 = addLabeledEdit(Panel2, "LabeledEdit10", QStringLiteral("as'"), QRect(160, 24, 81, 21));
-    LabeledEdit10->setToolTip(QStringLiteral("受压型钢翼缘到混凝土边缘的距离"));
-    for (LabeledEdit* hinted : {LabeledEdit9, LabeledEdit10}) {
+    coverPanel_ = addPanel(this, "Panel2", QRect(24, 392, 257, 89));
+    addLabel(coverPanel_, "Label6", QStringLiteral("受拉受压钢筋到混凝土边缘的距离35mm") + blanks(12), 8, 56);
+    addLabel(coverPanel_, "Label14", QStringLiteral("受拉钢筋混凝土保护层厚度为25mm") + blanks(11), 8, 72);
+    tensionCoverEdit_ = addLabeledEdit(coverPanel_, "LabeledEdit9", QStringLiteral("as"), QRect(32, 24, 81, 21));
+    tensionCoverEdit_->setToolTip(QStringLiteral("受拉型钢翼缘到混凝土边缘的距离"));
+    compressionCoverEdit_ = addLabeledEdit(coverPanel_, "LabeledEdit10", QStringLiteral("as'"), QRect(160, 24, 81, 21));
+    compressionCoverEdit_->setToolTip(QStringLiteral("受压型钢翼缘到混凝土边缘的距离"));
+    for (LabeledEdit* hinted : {tensionCoverEdit_, compressionCoverEdit_}) {
         hinted->setToolTipDuration(HintDisplayMs);
     }
 
-    LabeledEdit11 =
+    bendingEdit_ =
         addLabeledEdit(this, "LabeledEdit11", QStringLiteral("受弯承载力kN.m") + blanks(5), QRect(304, 320, 121, 21));
-    LabeledEdit12 =
+    shearEdit_ =
         addLabeledEdit(this, "LabeledEdit12", QStringLiteral("受剪承载力kN") + blanks(4), QRect(448, 320, 121, 21));
-    Button2 = addButton(this, "Button2", QStringLiteral("裂缝、挠度"), 472, 408);
+    crackWindowButton_ = addButton(this, "Button2", QStringLiteral("裂缝、挠度"), 472, 408);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
+    connect(calculateButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
+    connect(crackWindowButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
 }
 
 void TForm1::setUpTabOrder()
 {
     // "计算" comes before the two flange-cover fields.
-    chainTabOrder({ComboBox1, LabeledEdit1, LabeledEdit2, ComboBox2, LabeledEdit5, LabeledEdit6, LabeledEdit7,
-                   LabeledEdit8, ComboBox3, ComboBox4, ComboBox5, ComboBox6, Button1, LabeledEdit9, LabeledEdit10,
-                   LabeledEdit11, LabeledEdit12, Button2});
+    chainTabOrder({concreteGradeBox_, depthEdit_, widthEdit_, steelGradeBox_, steelDepthEdit_, flangeWidthEdit_,
+                   flangeThicknessEdit_, webThicknessEdit_, topCountBox_, topDiameterBox_, bottomCountBox_,
+                   bottomDiameterBox_, calculateButton_, tensionCoverEdit_, compressionCoverEdit_, bendingEdit_,
+                   shearEdit_, crackWindowButton_});
 }
 
 void TForm1::Button1Click()
 {
-    srcbeam::CalculateCapacity(beamState_, *this, *this);
+    CalculateCapacity(beamState_, *this, *this);
 }
 
 void TForm1::Button2Click()
 {
-    if (form2_ == nullptr) {
+    if (crackWindow_ == nullptr) {
         return;
     }
-    form2_->show();
-    if (form2_->isMinimized()) {
-        form2_->showNormal();
+    crackWindow_->show();
+    if (crackWindow_->isMinimized()) {
+        crackWindow_->showNormal();
     }
-    form2_->raise();
-    form2_->activateWindow();
+    crackWindow_->raise();
+    crackWindow_->activateWindow();
 }
 
-std::string TForm1::Text(srcbeam::CapacityInput input) const
+std::string TForm1::Text(Input input) const
 {
-    using srcbeam::CapacityInput;
-    const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
-    const auto boxText = [](const QComboBox* box) { return box->currentText().toStdString(); };
-    switch (input) {
-        case CapacityInput::Depth:
-            return text(LabeledEdit1);
-        case CapacityInput::Width:
-            return text(LabeledEdit2);
-        case CapacityInput::TopBarCount:
-            return boxText(ComboBox3);
-        case CapacityInput::TopBarDiameter:
-            return boxText(ComboBox4);
-        case CapacityInput::BottomBarCount:
-            return boxText(ComboBox5);
-        case CapacityInput::BottomBarDiameter:
-            return boxText(ComboBox6);
-        case CapacityInput::SteelDepth:
-            return text(LabeledEdit5);
-        case CapacityInput::FlangeWidth:
-            return text(LabeledEdit6);
-        case CapacityInput::FlangeThickness:
-            return text(LabeledEdit7);
-        case CapacityInput::WebThickness:
-            return text(LabeledEdit8);
-        case CapacityInput::TensionFlangeCover:
-            return text(LabeledEdit9);
-        case CapacityInput::CompressionFlangeCover:
-            break;
-    }
-    return text(LabeledEdit10);
+    return fieldText(this, input).toStdString();
 }
 
 std::int32_t TForm1::ConcreteGradePosition() const
 {
-    return ComboBox1->currentIndex();
+    return concreteGradeBox_->currentIndex();
 }
 
-std::string TForm1::SteelGradeText() const
+void TForm1::Publish(Result result, std::string_view text, std::optional<double> /*number*/)
 {
-    return ComboBox2->currentText().toStdString();
+    setResultText(this, result, toQString(text));
 }
 
-void TForm1::ShowBendingCapacity(std::string_view text)
-{
-    LabeledEdit11->setText(toQString(text));
-}
-
-void TForm1::ShowShearCapacity(std::string_view text)
-{
-    LabeledEdit12->setText(toQString(text));
-}
+}  // namespace srcbeam::ui

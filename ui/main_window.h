@@ -3,12 +3,14 @@
 #include <QWidget>
 
 #include "calc/beam_state.h"
-#include "calc/capacity.h"
+#include "calc/calculation_io.h"
 
-class QComboBox;
 class QLabel;
 class QFrame;
 class QPushButton;
+
+namespace srcbeam::ui {
+
 class LabeledEdit;
 class AutoCompleteComboBox;
 
@@ -16,14 +18,14 @@ class AutoCompleteComboBox;
 // picture, the bending and shear capacity. Its "计算" runs the capacity
 // calculation on the window's current texts; "裂缝、挠度" shows the crack and
 // deflection window.
-class TForm1 : public QWidget, private srcbeam::CapacitySource, private srcbeam::CapacitySink {
+class TForm1 : public QWidget, private InputSource, private ResultSink {
     Q_OBJECT
 
 public:
-    TForm1(srcbeam::TBeamState& beamState, QWidget* parent = nullptr);
+    explicit TForm1(TBeamState& beamState, QWidget* parent = nullptr);
 
     // The window "裂缝、挠度" shows.
-    void setCrackAndDeflectionWindow(QWidget* window) { form2_ = window; }
+    void setCrackAndDeflectionWindow(QWidget* window) { crackWindow_ = window; }
 
     void Button1Click();
     void Button2Click();
@@ -32,34 +34,34 @@ private:
     void createControls();
     void setUpTabOrder();
 
-    [[nodiscard]] std::string Text(srcbeam::CapacityInput input) const override;
+    [[nodiscard]] std::string Text(Input input) const override;
     [[nodiscard]] std::int32_t ConcreteGradePosition() const override;
-    [[nodiscard]] std::string SteelGradeText() const override;
-    void ShowBendingCapacity(std::string_view text) override;
-    void ShowShearCapacity(std::string_view text) override;
+    void Publish(Result result, std::string_view text, std::optional<double> number) override;
 
-    srcbeam::TBeamState& beamState_;
-    QWidget* form2_ = nullptr;
+    TBeamState& beamState_;
+    QWidget* crackWindow_ = nullptr;
 
-    QLabel* Image1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    AutoCompleteComboBox* ComboBox1 = nullptr;
-    LabeledEdit* LabeledEdit1 = nullptr;
-    LabeledEdit* LabeledEdit2 = nullptr;
-    AutoCompleteComboBox* ComboBox2 = nullptr;
-    LabeledEdit* LabeledEdit5 = nullptr;
-    LabeledEdit* LabeledEdit6 = nullptr;
-    LabeledEdit* LabeledEdit7 = nullptr;
-    LabeledEdit* LabeledEdit8 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QFrame* Panel2 = nullptr;
-    LabeledEdit* LabeledEdit9 = nullptr;
-    LabeledEdit* LabeledEdit10 = nullptr;
-    LabeledEdit* LabeledEdit11 = nullptr;
-    LabeledEdit* LabeledEdit12 = nullptr;
-    AutoCompleteComboBox* ComboBox3 = nullptr;
-    AutoCompleteComboBox* ComboBox4 = nullptr;
-    AutoCompleteComboBox* ComboBox5 = nullptr;
-    AutoCompleteComboBox* ComboBox6 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLabel* sectionPicture_ = nullptr;
+    QFrame* sectionPanel_ = nullptr;
+    AutoCompleteComboBox* concreteGradeBox_ = nullptr;
+    LabeledEdit* depthEdit_ = nullptr;
+    LabeledEdit* widthEdit_ = nullptr;
+    AutoCompleteComboBox* steelGradeBox_ = nullptr;
+    LabeledEdit* steelDepthEdit_ = nullptr;
+    LabeledEdit* flangeWidthEdit_ = nullptr;
+    LabeledEdit* flangeThicknessEdit_ = nullptr;
+    LabeledEdit* webThicknessEdit_ = nullptr;
+    QPushButton* calculateButton_ = nullptr;
+    QFrame* coverPanel_ = nullptr;
+    LabeledEdit* tensionCoverEdit_ = nullptr;
+    LabeledEdit* compressionCoverEdit_ = nullptr;
+    LabeledEdit* bendingEdit_ = nullptr;
+    LabeledEdit* shearEdit_ = nullptr;
+    AutoCompleteComboBox* topCountBox_ = nullptr;
+    AutoCompleteComboBox* topDiameterBox_ = nullptr;
+    AutoCompleteComboBox* bottomCountBox_ = nullptr;
+    AutoCompleteComboBox* bottomDiameterBox_ = nullptr;
+    QPushButton* crackWindowButton_ = nullptr;
 };
+
+}  // namespace srcbeam::ui

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace srcbeam::ui {
+
 QImage programIcon()
 {
     QImage icon(32, 32, QImage::Format_RGB32);
@@ -16,3 +18,5 @@ QImage programIcon()
     p.drawLine(15, 9, 15, 23);   // web
     return icon;
 }
+
+}  // namespace srcbeam::ui

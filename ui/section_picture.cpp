@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace srcbeam::ui {
+
 namespace {
 
 constexpr QSize PictureSize(191, 237);
@@ -142,3 +144,5 @@ QImage sectionPicture()
     drawLetters(p);
     return image;
 }
+
+}  // namespace srcbeam::ui

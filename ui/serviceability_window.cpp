@@ -1,8 +1,11 @@
 #include "ui/serviceability_window.h"
 
-#include "ui/app.h"
+#include "calc/serviceability.h"
+#include "ui/error_box.h"
 #include "ui/form_controls.h"
+#include "ui/window_fields.h"
 
+namespace srcbeam::ui {
 namespace {
 
 constexpr QPoint WindowPosition(180, 123);
@@ -11,59 +14,49 @@ constexpr QSize ClientSize(536, 348);
 
 }  // namespace
 
-TForm2::TForm2(srcbeam::TBeamState& beamState, QWidget* parent) : QWidget(parent), beamState_(beamState)
+TForm2::TForm2(TBeamState& beamState, QWidget* owner) : QWidget(owner, Qt::Window), beamState_(beamState)
 {
     setUpForm(this, "Form2", QStringLiteral("裂缝、挠度"), WindowPosition, ClientSize);
 
     addLabel(this, "Label1", QStringLiteral("裂缝、挠度计算"), 224, 16);
-    Button1 = addButton(this, "Button1", QStringLiteral("计算"), 224, 200);
-    LabeledEdit1 =
+    calculateButton_ = addButton(this, "Button1", QStringLiteral("计算"), 224, 200);
+    shortTermMomentEdit_ =
         addLabeledEdit(this, "LabeledEdit1", QStringLiteral("荷载短期效应弯距Ms  kN.m      "), QRect(96, 80, 113, 21));
-    LabeledEdit2 =
+    longTermMomentEdit_ =
         addLabeledEdit(this, "LabeledEdit2", QStringLiteral("荷载长期效应弯距Ml  kN.m      "), QRect(96, 144, 113, 21));
-    LabeledEdit3 =
-        addLabeledEdit(this, "LabeledEdit3", QStringLiteral("计算跨度L  单位m     "), QRect(304, 80, 121, 21));
-    LabeledEdit5 =
+    spanEdit_ = addLabeledEdit(this, "LabeledEdit3", QStringLiteral("计算跨度L  单位m     "), QRect(304, 80, 121, 21));
+    stiffnessEdit_ =
         addLabeledEdit(this, "LabeledEdit5", QStringLiteral("长期刚度 Bl     N.mm2   "), QRect(208, 280, 121, 21));
-    LabeledEdit6 = addLabeledEdit(this, "LabeledEdit6", QStringLiteral("挠度      mm   "), QRect(384, 280, 121, 21));
-    LabeledEdit7 = addLabeledEdit(this, "LabeledEdit7", QStringLiteral("裂缝   mm  "), QRect(40, 280, 121, 21));
+    deflectionEdit_ = addLabeledEdit(this, "LabeledEdit6", QStringLiteral("挠度      mm   "), QRect(384, 280, 121, 21));
+    crackWidthEdit_ = addLabeledEdit(this, "LabeledEdit7", QStringLiteral("裂缝   mm  "), QRect(40, 280, 121, 21));
     addLabel(this, "Label2", QStringLiteral("(按照简支梁,均布荷载计算)") + QString(9, QLatin1Char(' ')), 368, 312);
 
     // The result fields come in the order stiffness, deflection, crack width.
-    chainTabOrder({Button1, LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit5, LabeledEdit6, LabeledEdit7});
-    Button1->setFocus();
-    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
+    chainTabOrder({calculateButton_, shortTermMomentEdit_, longTermMomentEdit_, spanEdit_, stiffnessEdit_,
+                   deflectionEdit_, crackWidthEdit_});
+    calculateButton_->setFocus();
+    connect(calculateButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
 }
 
 void TForm2::Button1Click()
 {
-    srcbeam::CalculateServiceability(beamState_, *this, *this);
+    CalculateServiceability(beamState_, *this, *this);
 }
 
-std::string TForm2::Text(srcbeam::ServiceabilityInput input) const
+std::string TForm2::Text(Input input) const
 {
-    switch (input) {
-        case srcbeam::ServiceabilityInput::ShortTermMoment:
-            return LabeledEdit1->text().toStdString();
-        case srcbeam::ServiceabilityInput::LongTermMoment:
-            return LabeledEdit2->text().toStdString();
-        case srcbeam::ServiceabilityInput::Span:
-            break;
-    }
-    return LabeledEdit3->text().toStdString();
+    return fieldText(this, input).toStdString();
 }
 
-void TForm2::ShowCrackWidth(std::string_view text)
+// The serviceability run takes the concrete grade from the beam state.
+std::int32_t TForm2::ConcreteGradePosition() const
 {
-    LabeledEdit7->setText(toQString(text));
+    return beamState_.ConcreteGradeIndex;
 }
 
-void TForm2::ShowLongTermStiffness(std::string_view text)
+void TForm2::Publish(Result result, std::string_view text, std::optional<double> /*number*/)
 {
-    LabeledEdit5->setText(toQString(text));
+    setResultText(this, result, toQString(text));
 }
 
-void TForm2::ShowDeflection(std::string_view text)
-{
-    LabeledEdit6->setText(toQString(text));
-}
+}  // namespace srcbeam::ui

@@ -3,35 +3,40 @@
 #include <QWidget>
 
 #include "calc/beam_state.h"
-#include "calc/serviceability.h"
+#include "calc/calculation_io.h"
 
 class QPushButton;
+
+namespace srcbeam::ui {
+
 class LabeledEdit;
 
 // The crack and deflection window "裂缝、挠度": the two load moments and the
 // span in, crack width, long-term stiffness and deflection out, on the
-// section the main window last calculated. Closing it only hides it.
-class TForm2 : public QWidget, private srcbeam::ServiceabilitySource, private srcbeam::ServiceabilitySink {
+// section the main window last calculated. It belongs to the main window
+// (one task-bar entry, minimised with it); closing it only hides it.
+class TForm2 : public QWidget, private InputSource, private ResultSink {
     Q_OBJECT
 
 public:
-    TForm2(srcbeam::TBeamState& beamState, QWidget* parent = nullptr);
+    explicit TForm2(TBeamState& beamState, QWidget* owner = nullptr);
 
     void Button1Click();
 
 private:
-    [[nodiscard]] std::string Text(srcbeam::ServiceabilityInput input) const override;
-    void ShowCrackWidth(std::string_view text) override;
-    void ShowLongTermStiffness(std::string_view text) override;
-    void ShowDeflection(std::string_view text) override;
+    [[nodiscard]] std::string Text(Input input) const override;
+    [[nodiscard]] std::int32_t ConcreteGradePosition() const override;
+    void Publish(Result result, std::string_view text, std::optional<double> number) override;
 
-    srcbeam::TBeamState& beamState_;
+    TBeamState& beamState_;
 
-    QPushButton* Button1 = nullptr;
-    LabeledEdit* LabeledEdit1 = nullptr;
-    LabeledEdit* LabeledEdit2 = nullptr;
-    LabeledEdit* LabeledEdit3 = nullptr;
-    LabeledEdit* LabeledEdit5 = nullptr;
-    LabeledEdit* LabeledEdit6 = nullptr;
-    LabeledEdit* LabeledEdit7 = nullptr;
+    QPushButton* calculateButton_ = nullptr;
+    LabeledEdit* shortTermMomentEdit_ = nullptr;
+    LabeledEdit* longTermMomentEdit_ = nullptr;
+    LabeledEdit* spanEdit_ = nullptr;
+    LabeledEdit* stiffnessEdit_ = nullptr;
+    LabeledEdit* deflectionEdit_ = nullptr;
+    LabeledEdit* crackWidthEdit_ = nullptr;
 };
+
+}  // namespace srcbeam::ui

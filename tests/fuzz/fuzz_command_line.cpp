@@ -1,17 +1,37 @@
 // The single-run command line: NUL-separated arguments are parsed and, when
-// they form an invocation, run; the run may fail only with an exit status,
-// and the beam state stays finite.
+// they form an invocation, run; the run ends with an exit status of a beam
+// run, and the beam state it leaves holds finite numbers only.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "calc/beam_run.h"
 #include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "cli/single_run.h"
+
+namespace {
+
+bool AllFinite(const srcbeam::TBeamState& state)
+{
+    for (const srcbeam::BeamStateField& field : srcbeam::BeamStateFields()) {
+        if (const auto* member = std::get_if<double srcbeam::TBeamState::*>(&field.member)) {
+            if (!std::isfinite(state.**member)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace srcbeam;
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> args;
     std::size_t start = 0;
@@ -20,15 +40,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.emplace_back(input.data() + start, end - start);
         start = end + 1;
     }
-    const auto parsed = srcbeam::cli::ParseCommandLine(args);
-    const auto* invocation = std::get_if<srcbeam::cli::Invocation>(&parsed);
-    if (invocation == nullptr || invocation->csv_path || invocation->help) {
+    cli::Invocation invocation;
+    try {
+        invocation = cli::ParseCommandLine(args);
+    } catch (const cli::CommandError& error) {
+        if (error.Status() != cli::ExitStatus::Usage) {
+            std::abort();
+        }
         return 0;
+    }
+    if (invocation.csv_path || invocation.help) {
+        return 0;
+    }
+    TBeamState state;
+    (void)RunBeam(invocation.inputs, state);
+    if (!AllFinite(state)) {
+        std::abort();
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int status = srcbeam::cli::RunSingle(*invocation, out, err);
-    if (status != 0 && status != 1) {
+    const cli::ExitStatus status = cli::RunSingle(invocation, out, err);
+    if (status != cli::ExitStatus::Success && status != cli::ExitStatus::BeamFailed) {
         std::abort();
     }
     return 0;

@@ -5,7 +5,8 @@
 #include "tests/ui/error_box_catcher.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
-#include "ui/app.h"
+#include "ui/application_title.h"
+#include "ui/error_box.h"
 
 class MainWindowTest : public QObject {
     Q_OBJECT

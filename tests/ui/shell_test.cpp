@@ -45,7 +45,7 @@ private slots:
 
     void programIcon()
     {
-        const QImage icon = ::programIcon();
+        const QImage icon = srcbeam::ui::programIcon();
         QCOMPARE(icon.size(), QSize(32, 32));
         QCOMPARE(icon.pixelColor(0, 0), QColor(0, 255, 255));
         QCOMPARE(icon.pixelColor(1, 1), QColor(Qt::white));

@@ -1,16 +1,32 @@
 #include <QTest>
+#include <cstring>
 
 #include "tests/ui/ui_tests.h"
 #include "ui/app.h"
 
+// Runs every registered test class, or only the one named by the first
+// argument (each class is its own ctest entry); the remaining arguments go to
+// Qt Test.
 int main(int argc, char* argv[])
 {
-    SrcbeamApplication app(argc, argv);
+    srcbeam::ui::SrcbeamApplication app(argc, argv);
+    const char* only = nullptr;
+    if (argc > 1 && argv[1][0] != '-') {
+        only = argv[1];
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     int failures = 0;
+    int ran = 0;
     for (const auto& test : uiTests()) {
+        if (only != nullptr && std::strcmp(test->metaObject()->className(), only) != 0) {
+            continue;
+        }
+        ++ran;
         failures += QTest::qExec(test.get(), argc, argv);
     }
-    return failures == 0 ? 0 : 1;
+    return failures == 0 && ran > 0 ? 0 : 1;
 }
 
 std::vector<std::unique_ptr<QObject>>& uiTests()

@@ -12,11 +12,13 @@
 #include "ui/serviceability_window.h"
 #include "ui/shell.h"
 
+using namespace srcbeam::ui;
+
 struct Windows {
     srcbeam::TBeamState state;
     TForm1 form1{state};
-    TForm2 form2{state};
-    WindowShell shell{&form1, &form2};
+    TForm2 form2{state, &form1};
+    WindowShell shell{&form1, {&form2}};
 
     Windows()
     {
@@ -26,16 +28,29 @@ struct Windows {
         (void)QTest::qWaitForWindowExposed(&form1);
     }
 
+    // The crack window is a child of the main window and reuses its control
+    // names, so a control counts only in its own window.
+    template <class T = QLineEdit>
+    static T* controlOf(QWidget& window, const char* name)
+    {
+        for (T* found : window.findChildren<T*>(QLatin1String(name))) {
+            if (found->window() == &window) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     template <class T = QLineEdit>
     T* control1(const char* name)
     {
-        return form1.findChild<T*>(QLatin1String(name));
+        return controlOf<T>(form1, name);
     }
 
     template <class T = QLineEdit>
     T* control2(const char* name)
     {
-        return form2.findChild<T*>(QLatin1String(name));
+        return controlOf<T>(form2, name);
     }
 
     QComboBox* combo(const char* name) { return control1<QComboBox>(name); }

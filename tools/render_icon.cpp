@@ -13,6 +13,6 @@ int main(int argc, char* argv[])
         return 2;
     }
     const int size = std::atoi(argv[2]);
-    const QImage icon = programIcon().scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage icon = srcbeam::ui::programIcon().scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return icon.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }
