@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "calc/inputs.h"
+#include "calc/results.h"
 #include "tests/process.h"
 
 namespace srcbeam {
@@ -129,9 +135,42 @@ TEST(SrcbeamCalc, HelpDocumentsTheKeys)
 {
     const ProcessResult r = Calc({"--help"});
     EXPECT_EQ(r.exit_code, 0);
-    for (const char* key : {"as-prime", "bottom-diameter", "--state", "--decimal-separator", "--csv", "span"}) {
+    for (const char* key : {"--state", "--decimal-separator", "--csv"}) {
         EXPECT_NE(r.out.find(key), std::string::npos) << key;
     }
+    for (const InputInfo& info : InputTable) {
+        EXPECT_NE(r.out.find("\n  " + std::string(info.key) + " "), std::string::npos) << info.key;
+    }
+    for (const ResultInfo& info : ResultTable) {
+        EXPECT_NE(r.out.find(std::string(info.key) + " (" + std::string(info.unit) + ")"), std::string::npos)
+            << info.key;
+    }
+}
+
+// The manual page is written by hand; its KEYS section must name exactly the
+// keys of the input table, so a new input cannot be left out.
+TEST(SrcbeamCalc, ManualPageListsExactlyTheTableKeys)
+{
+    std::ifstream page(SRCBEAM_SOURCE_DIR "/cli/srcbeam-calc.1");
+    ASSERT_TRUE(page) << "cli/srcbeam-calc.1";
+    std::set<std::string> documented;
+    bool in_keys = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.starts_with(".SH")) {
+            in_keys = line == ".SH KEYS";
+        } else if (in_keys && line.starts_with(".B ")) {
+            std::istringstream names(line.substr(3));
+            for (std::string name; std::getline(names, name, ',');) {
+                name.erase(0, name.find_first_not_of(' '));
+                documented.insert(name);
+            }
+        }
+    }
+    std::set<std::string> keys;
+    for (const InputInfo& info : InputTable) {
+        keys.emplace(info.key);
+    }
+    EXPECT_EQ(documented, keys);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "calc/serviceability.h"
 #include "ui/error_box.h"
 #include "ui/form_controls.h"
+#include "ui/owned_window.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -14,7 +15,7 @@ constexpr QSize ClientSize(536, 348);
 
 }  // namespace
 
-TForm2::TForm2(TBeamState& beamState, QWidget* owner) : QWidget(owner, Qt::Window), beamState_(beamState)
+TForm2::TForm2(TBeamState& beamState, QWidget* owner) : QWidget(owner, OwnedWindowFlags), beamState_(beamState)
 {
     setUpForm(this, "Form2", QStringLiteral("裂缝、挠度"), WindowPosition, ClientSize);
 
