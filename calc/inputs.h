@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "calc/table_lookup.h"
+
 namespace srcbeam {
 
 // In the order the calculations read them: the capacity run reads the first
@@ -103,12 +105,7 @@ static_assert(InputCount == static_cast<std::size_t>(Input::Span) + 1, "one row 
 
 [[nodiscard]] constexpr std::optional<Input> FindInput(std::string_view key) noexcept
 {
-    for (const InputInfo& info : InputTable) {
-        if (info.key == key) {
-            return info.input;
-        }
-    }
-    return std::nullopt;
+    return FindRowByKey(InputTable, &InputInfo::input, key);
 }
 
 // The serviceability run follows the capacity run in the command and the
@@ -118,17 +115,6 @@ static_assert(InputCount == static_cast<std::size_t>(Input::Span) + 1, "one row 
     return Describe(input).window == Window::Crack;
 }
 
-namespace detail {
-constexpr bool TableInOrder()
-{
-    for (std::size_t i = 0; i < InputTable.size(); ++i) {
-        if (Index(InputTable[i].input) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace detail
-static_assert(detail::TableInOrder(), "the input table follows the enumeration");
+static_assert(RowsFollowEnumeration(InputTable, &InputInfo::input), "the table follows the enumeration");
 
 }  // namespace srcbeam

@@ -53,25 +53,9 @@ static_assert(ResultCount == static_cast<std::size_t>(Result::Deflection) + 1, "
 
 [[nodiscard]] constexpr std::optional<Result> FindResult(std::string_view key) noexcept
 {
-    for (const ResultInfo& info : ResultTable) {
-        if (info.key == key) {
-            return info.result;
-        }
-    }
-    return std::nullopt;
+    return FindRowByKey(ResultTable, &ResultInfo::result, key);
 }
 
-namespace detail {
-constexpr bool ResultTableInOrder()
-{
-    for (std::size_t i = 0; i < ResultTable.size(); ++i) {
-        if (Index(ResultTable[i].result) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace detail
-static_assert(detail::ResultTableInOrder(), "the result table follows the enumeration");
+static_assert(RowsFollowEnumeration(ResultTable, &ResultInfo::result), "the table follows the enumeration");
 
 }  // namespace srcbeam

@@ -58,7 +58,7 @@ AutoCompleteComboBox* addComboBox(QWidget* parent, const char* name, const QStri
 
 }  // namespace
 
-TForm1::TForm1(TBeamState& beamState, QWidget* parent) : QWidget(parent), beamState_(beamState)
+TForm1::TForm1(TBeamState& beamState, QWidget* parent) : CalculationWindow(beamState, parent, Qt::Window)
 {
     setUpForm(this, "Form1", QStringLiteral("型钢混凝土梁"), WindowPosition, ClientSize);
     createControls();
@@ -156,19 +156,9 @@ void TForm1::Button2Click()
     crackWindow_->activateWindow();
 }
 
-std::string TForm1::Text(Input input) const
-{
-    return fieldText(this, input).toStdString();
-}
-
 std::int32_t TForm1::ConcreteGradePosition() const
 {
     return concreteGradeBox_->currentIndex();
-}
-
-void TForm1::Publish(Result result, std::string_view text, std::optional<double> /*number*/)
-{
-    setResultText(this, result, toQString(text));
 }
 
 }  // namespace srcbeam::ui

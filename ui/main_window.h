@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
-#include "calc/beam_state.h"
-#include "calc/calculation_io.h"
+#include "ui/calculation_window.h"
 
 class QLabel;
 class QFrame;
@@ -18,7 +15,7 @@ class AutoCompleteComboBox;
 // picture, the bending and shear capacity. Its "计算" runs the capacity
 // calculation on the window's current texts; "裂缝、挠度" shows the crack and
 // deflection window.
-class TForm1 : public QWidget, private InputSource, private ResultSink {
+class TForm1 : public CalculationWindow {
     Q_OBJECT
 
 public:
@@ -34,11 +31,8 @@ private:
     void createControls();
     void setUpTabOrder();
 
-    [[nodiscard]] std::string Text(Input input) const override;
     [[nodiscard]] std::int32_t ConcreteGradePosition() const override;
-    void Publish(Result result, std::string_view text, std::optional<double> number) override;
 
-    TBeamState& beamState_;
     QWidget* crackWindow_ = nullptr;
 
     QLabel* sectionPicture_ = nullptr;

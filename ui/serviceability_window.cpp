@@ -15,7 +15,7 @@ constexpr QSize ClientSize(536, 348);
 
 }  // namespace
 
-TForm2::TForm2(TBeamState& beamState, QWidget* owner) : QWidget(owner, OwnedWindowFlags), beamState_(beamState)
+TForm2::TForm2(TBeamState& beamState, QWidget* owner) : CalculationWindow(beamState, owner, OwnedWindowFlags)
 {
     setUpForm(this, "Form2", QStringLiteral("裂缝、挠度"), WindowPosition, ClientSize);
 
@@ -44,20 +44,10 @@ void TForm2::Button1Click()
     CalculateServiceability(beamState_, *this, *this);
 }
 
-std::string TForm2::Text(Input input) const
-{
-    return fieldText(this, input).toStdString();
-}
-
 // The serviceability run takes the concrete grade from the beam state.
 std::int32_t TForm2::ConcreteGradePosition() const
 {
     return beamState_.ConcreteGradeIndex;
-}
-
-void TForm2::Publish(Result result, std::string_view text, std::optional<double> /*number*/)
-{
-    setResultText(this, result, toQString(text));
 }
 
 }  // namespace srcbeam::ui

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
-#include "calc/beam_state.h"
-#include "calc/calculation_io.h"
+#include "ui/calculation_window.h"
 
 class QPushButton;
 
@@ -15,7 +12,7 @@ class LabeledEdit;
 // span in, crack width, long-term stiffness and deflection out, on the
 // section the main window last calculated. It belongs to the main window
 // (one task-bar entry, minimised with it); closing it only hides it.
-class TForm2 : public QWidget, private InputSource, private ResultSink {
+class TForm2 : public CalculationWindow {
     Q_OBJECT
 
 public:
@@ -24,11 +21,7 @@ public:
     void Button1Click();
 
 private:
-    [[nodiscard]] std::string Text(Input input) const override;
     [[nodiscard]] std::int32_t ConcreteGradePosition() const override;
-    void Publish(Result result, std::string_view text, std::optional<double> number) override;
-
-    TBeamState& beamState_;
 
     QPushButton* calculateButton_ = nullptr;
     LabeledEdit* shortTermMomentEdit_ = nullptr;
