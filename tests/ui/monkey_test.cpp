@@ -39,7 +39,7 @@ private slots:
         constexpr int Events = 3000;
         int performed = 0;
         while (performed < Events) {
-            QWidget* target = targets[static_cast<int>(random() % targets.size())];
+            QWidget* target = targets[static_cast<int>(random() % static_cast<std::uint64_t>(targets.size()))];
             if (!target->isVisible() || !(target->focusPolicy() & Qt::TabFocus)) {
                 continue;
             }
@@ -55,7 +55,7 @@ private slots:
                     QTest::keyClick(target, (random() & 1U) != 0 ? Qt::Key_Down : Qt::Key_Up);
                     break;
                 case 3:
-                    QTest::mouseClick(buttons[static_cast<int>(random() % buttons.size())], Qt::LeftButton);
+                    QTest::mouseClick(buttons[static_cast<int>(random() % static_cast<std::uint64_t>(buttons.size()))], Qt::LeftButton);
                     break;
                 case 4:
                     if (random() % 20 == 0) {
@@ -64,7 +64,7 @@ private slots:
                     break;
                 default:
                     target->setFocus(Qt::TabFocusReason);
-                    typeCharacter(target, keys[static_cast<int>(random() % keys.size())]);
+                    typeCharacter(target, keys[static_cast<int>(random() % static_cast<std::uint64_t>(keys.size()))]);
                     break;
             }
         }
