@@ -55,7 +55,8 @@ private slots:
                     QTest::keyClick(target, (random() & 1U) != 0 ? Qt::Key_Down : Qt::Key_Up);
                     break;
                 case 3:
-                    QTest::mouseClick(buttons[static_cast<int>(random() % static_cast<std::uint64_t>(buttons.size()))], Qt::LeftButton);
+                    QTest::mouseClick(buttons[static_cast<int>(random() % static_cast<std::uint64_t>(buttons.size()))],
+                                      Qt::LeftButton);
                     break;
                 case 4:
                     if (random() % 20 == 0) {
