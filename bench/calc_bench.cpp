@@ -1,6 +1,7 @@
 // In-process benchmarks: the checked extended-precision calculation against
-// plain double formulas, and the two text conversions against the standard
-// library's.
+// the same calculation on plain doubles (same stores, reads, conversions and
+// checks) and, for information, against the bare formulas; the two text
+// conversions against the standard library's.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "calc/fpu_environment.h"
 #include "calc/input_texts.h"
 #include "calc/numeric_field.h"
+#include "calc/plain_double.h"
 #include "calc/serviceability.h"
 
 namespace {
@@ -67,6 +69,21 @@ void CheckedCalculation(benchmark::State& bench)
     }
 }
 BENCHMARK(CheckedCalculation);
+
+// The same source on SSE doubles: what is left is the cost of the
+// extended-precision rule.
+void DoubleCalculation(benchmark::State& bench)
+{
+    const InputTexts inputs = WorkedExample();
+    Discard results;
+    TBeamState state;
+    for (auto _ : bench) {
+        CalculateCapacityIn<PlainDouble>(state, inputs, results);
+        CalculateServiceabilityIn<PlainDouble>(state, inputs, results);
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK(DoubleCalculation);
 
 void PlainDoubleFormulas(benchmark::State& bench)
 {
@@ -134,7 +151,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("CheckedCalculation", "PlainDoubleFormulas", 3.0);
+    reporter.PrintRatio("CheckedCalculation", "DoubleCalculation", 1.5);
+    reporter.PrintRatio("CheckedCalculation", "PlainDoubleFormulas");
     reporter.PrintRatio("ReadNumericFieldTexts", "StrtoldTexts", 2.0);
     reporter.PrintRatio("FormatResultFieldValues", "ToCharsValues", 2.0);
     benchmark::Shutdown();

@@ -6,13 +6,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
         if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-            nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         }
     }
     ConsoleReporter::ReportRuns(runs);
 }
 
-bool RatioReporter::PrintRatio(const std::string& measured, const std::string& floor, double goal) const
+bool RatioReporter::PrintRatio(const std::string& measured, const std::string& floor, std::optional<double> goal) const
 {
     const auto m = nanoseconds_.find(measured);
     const auto f = nanoseconds_.find(floor);
@@ -21,8 +21,13 @@ bool RatioReporter::PrintRatio(const std::string& measured, const std::string& f
         return false;
     }
     const double ratio = m->second / f->second;
-    const bool met = ratio <= goal;
-    std::printf("ratio %-22s %10.1f ns / %-18s %10.1f ns = %5.2f (goal <= %.1f) %s\n", measured.c_str(), m->second,
-                floor.c_str(), f->second, ratio, goal, met ? "met" : "MISSED");
+    std::printf("ratio %-22s %10.1f ns / %-19s %10.1f ns = %5.2f", measured.c_str(), m->second, floor.c_str(),
+                f->second, ratio);
+    if (!goal) {
+        std::printf(" (for information)\n");
+        return true;
+    }
+    const bool met = ratio <= *goal;
+    std::printf(" (goal <= %.1f) %s\n", *goal, met ? "met" : "MISSED");
     return met;
 }

@@ -133,9 +133,13 @@ void drawLetters(QPainter& p)
 
 }  // namespace
 
-QImage sectionPicture()
+QImage sectionPicture(int scale)
 {
-    QImage image(PictureSize, QImage::Format_RGB888);
+    // The painter draws in the picture's own pixels and the device pixel
+    // ratio enlarges every stroke and letter, so a larger scale is sharper,
+    // not just bigger.
+    QImage image(PictureSize * scale, QImage::Format_RGB888);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
