@@ -10,6 +10,7 @@
 
 #include "bench/plain_formulas.h"
 #include "bench/ratio_reporter.h"
+#include "calc/beam_run.h"
 #include "calc/capacity.h"
 #include "calc/fpu_environment.h"
 #include "calc/input_texts.h"
@@ -85,6 +86,33 @@ void DoubleCalculation(benchmark::State& bench)
 }
 BENCHMARK(DoubleCalculation);
 
+// The text work both calculations above share: every input read and
+// converted, the five results formatted. Taken off both sides it leaves the
+// arithmetic alone.
+void TextWorkAlone(benchmark::State& bench)
+{
+    const InputTexts inputs = WorkedExample();
+    ResultRecord record;
+    TBeamState state;
+    CalculateCapacity(state, inputs, record);
+    CalculateServiceability(state, inputs, record);
+    Discard results;
+    for (auto _ : bench) {
+        for (const InputInfo& info : InputTable) {
+            if (info.kind == InputKind::Number) {
+                benchmark::DoNotOptimize(ReadNumericField(inputs.Text(info.input)));
+            }
+        }
+        benchmark::DoNotOptimize(inputs.ConcreteGradePosition());
+        benchmark::DoNotOptimize(inputs.Text(Input::SteelGrade));
+        for (const ResultInfo& info : ResultTable) {
+            const double value = record.Number(info.result).value_or(0.0);
+            results.Publish(info.result, FormatResultField(value), value);
+        }
+    }
+}
+BENCHMARK(TextWorkAlone);
+
 void PlainDoubleFormulas(benchmark::State& bench)
 {
     PlainSection section{600, 300, 2, 12, 4, 20, 400, 200, 14, 10, 100, 100, 12.5, 1.75, 215, 28000, 200, 150, 6};
@@ -152,6 +180,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("CheckedCalculation", "DoubleCalculation", 1.5);
+    reporter.PrintRatioBeyond("CheckedCalculation", "DoubleCalculation", "TextWorkAlone");
     reporter.PrintRatio("CheckedCalculation", "PlainDoubleFormulas");
     reporter.PrintRatio("ReadNumericFieldTexts", "StrtoldTexts", 2.0);
     reporter.PrintRatio("FormatResultFieldValues", "ToCharsValues", 2.0);

@@ -244,6 +244,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: process_bench SRCBEAM_CALC BATCH_FLOOR STARTUP_PROBE STARTUP_FLOOR ROWS\n");
         return 2;
     }
+    // Each figure as soon as it is known, in order with the children's output.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Batch(argv[1], argv[2], std::atol(argv[5]));
 
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

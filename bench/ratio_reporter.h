@@ -17,6 +17,10 @@ public:
     bool PrintRatio(const std::string& measured, const std::string& floor,
                     std::optional<double> goal = std::nullopt) const;
 
+    // The same ratio, for information, with the time of work both share taken
+    // off each side.
+    void PrintRatioBeyond(const std::string& measured, const std::string& floor, const std::string& shared) const;
+
 private:
     std::map<std::string, double> nanoseconds_;
 };
