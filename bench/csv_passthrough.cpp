@@ -16,12 +16,12 @@ int main(int argc, char* argv[])
     std::ios::sync_with_stdio(false);
     std::ifstream in(argv[1], std::ios::binary);
     srcbeam::cli::CsvWriter writer(std::cout);
-    srcbeam::cli::ReadCsv(in, [&writer](std::vector<std::string>& fields, std::size_t) {
-        for (const std::string& field : fields) {
+    srcbeam::cli::ReadCsv(in, argv[1], [&writer](srcbeam::cli::CsvRecord& record) {
+        for (const std::string& field : record.fields) {
             writer.Field(field);
         }
         writer.EndRow();
-        return true;
     });
+    writer.Finish();
     return 0;
 }

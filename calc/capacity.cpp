@@ -13,7 +13,7 @@ namespace {
 // Every numeric input is stored the moment it is converted.
 double ReadInput(const InputSource& inputs, Input input)
 {
-    return Store(Ext(ReadNumericField(inputs.Text(input))));
+    return ReadingInput(input, [&] { return Store(Ext(ReadNumericField(inputs.Text(input)))); });
 }
 
 // A result text from the extended quotient of a stored value and its unit.
@@ -58,7 +58,7 @@ void CalculateCapacity(TBeamState& s, const InputSource& inputs, ResultSink& res
     s.PlateThickness = std::max(s.FlangeThickness, s.WebThickness);
     const auto strength = LookUpSteelStrength(s.SteelGrade, s.PlateThickness);
     if (!strength) {
-        throw EConvertError("'" + s.SteelGrade + "' is not a valid steel grade");
+        throw EConvertError("'" + s.SteelGrade + "' is not a valid steel grade", Input::SteelGrade);
     }
     s.Fa = *strength;
 

@@ -1,5 +1,6 @@
 #include "calc/serviceability.h"
 
+#include "calc/errors.h"
 #include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
@@ -10,7 +11,7 @@ namespace {
 // The typed value times its unit factor (kN·m or m to N·mm or mm).
 double ReadInput(const InputSource& inputs, Input input, Ext unit_factor)
 {
-    return Store(Ext(ReadNumericField(inputs.Text(input))) * unit_factor);
+    return ReadingInput(input, [&] { return Store(Ext(ReadNumericField(inputs.Text(input))) * unit_factor); });
 }
 
 // Each result text is made from the value as stored.
