@@ -20,15 +20,15 @@ std::vector<std::string> EncodedRows(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> rows;
-    srcbeam::cli::ReadCsv(in, [&rows](std::vector<std::string>& fields, std::size_t) {
+    srcbeam::cli::ReadCsv(in, path, [&rows](srcbeam::cli::CsvRecord& record) {
         std::ostringstream row;
         srcbeam::cli::CsvWriter writer(row);
-        for (const std::string& field : fields) {
+        for (const std::string& field : record.fields) {
             writer.Field(field);
         }
         writer.EndRow();
+        writer.Finish();
         rows.push_back(row.str());
-        return true;
     });
     return rows;
 }
@@ -49,11 +49,10 @@ int main(int argc, char* argv[])
     }
     std::ifstream in(argv[1], std::ios::binary);
     std::size_t row = 0;
-    srcbeam::cli::ReadCsv(in, [&](std::vector<std::string>&, std::size_t) {
+    srcbeam::cli::ReadCsv(in, argv[1], [&](srcbeam::cli::CsvRecord&) {
         const std::string& bytes = row == 0 ? output[0] : output[1 + (row - 1) % period];
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         ++row;
-        return true;
     });
     return 0;
 }

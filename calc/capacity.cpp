@@ -15,7 +15,7 @@ namespace {
 template <class Number>
 double ReadInput(const InputSource& inputs, Input input)
 {
-    return Store(Number(ReadNumericField(inputs.Text(input))));
+    return ReadingInput(input, [&] { return Store(Number(ReadNumericField(inputs.Text(input)))); });
 }
 
 // A result text from the extended quotient of a stored value and its unit.
@@ -63,7 +63,7 @@ void CalculateCapacityIn(TBeamState& s, const InputSource& inputs, ResultSink& r
     s.PlateThickness = std::max(s.FlangeThickness, s.WebThickness);
     const auto strength = LookUpSteelStrength(s.SteelGrade, s.PlateThickness);
     if (!strength) {
-        throw EConvertError("'" + s.SteelGrade + "' is not a valid steel grade");
+        throw EConvertError("'" + s.SteelGrade + "' is not a valid steel grade", Input::SteelGrade);
     }
     s.Fa = *strength;
 

@@ -1,5 +1,6 @@
 #include "calc/serviceability.h"
 
+#include "calc/errors.h"
 #include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
@@ -12,7 +13,7 @@ namespace {
 template <class Number>
 double ReadInput(const InputSource& inputs, Input input, Number unit_factor)
 {
-    return Store(Number(ReadNumericField(inputs.Text(input))) * unit_factor);
+    return ReadingInput(input, [&] { return Store(Number(ReadNumericField(inputs.Text(input))) * unit_factor); });
 }
 
 // Each result text is made from the value as stored.

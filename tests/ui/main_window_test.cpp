@@ -116,6 +116,24 @@ private slots:
         QCOMPARE(w.control1("LabeledEdit11")->text(), QStringLiteral("578.234916206075"));
     }
 
+    // Rendered as rich text, an image tag in a field would make the box open
+    // the file it names (a device of zeros hangs the program).
+    void markupInAFieldIsShownAsTyped()
+    {
+        Windows w;
+        w.typeWorkedExample();
+        const QString typed = QStringLiteral("<img src=\"/etc/passwd\"><b>x</b>");
+        w.typeInto(w.control1("LabeledEdit1"), typed);
+        ErrorBoxCatcher catcher;
+        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
+        QCOMPARE(catcher.count, 1);
+        const QString message = "'" + typed + "' is not a valid floating point value.";
+        QCOMPARE(catcher.text, message);
+        QCOMPARE(catcher.format, Qt::PlainText);
+        QCOMPARE(catcher.labelFormat, Qt::PlainText);
+        QCOMPARE(catcher.labelText, message);
+    }
+
     void neutralAxisPathKeepsTheOldShearText()
     {
         Windows w;
