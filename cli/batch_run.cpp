@@ -87,13 +87,13 @@ private:
     BeamOutcome Run(const CsvRecord& record) const
     {
         BeamOutcome outcome;
-        const std::string lines = LinesText(record.first_line, record.last_line);
         if (!record.problem.empty()) {
-            outcome.error = lines + ": " + std::string(record.problem);
+            outcome.error = LinesText(record.first_line, record.last_line) + ": " + std::string(record.problem);
             return outcome;
         }
         if (record.fields.size() != columns_.size()) {
-            outcome.error = lines + ": " + std::to_string(record.fields.size()) + " fields where the header has " +
+            outcome.error = LinesText(record.first_line, record.last_line) + ": " +
+                            std::to_string(record.fields.size()) + " fields where the header has " +
                             std::to_string(columns_.size());
             return outcome;
         }

@@ -11,6 +11,18 @@ namespace {
 // enough that a full disk is noticed soon.
 constexpr std::size_t WriteBlockSize = 64 * 1024;
 
+// Whether a field must be quoted. One pass over the text: find_first_of
+// would call memchr on the four special characters for every character.
+bool NeedsQuotes(std::string_view text) noexcept
+{
+    for (const char c : text) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void CsvWriter::Field(std::string_view text)
@@ -19,7 +31,7 @@ void CsvWriter::Field(std::string_view text)
         buffer_ += ',';
     }
     row_started_ = true;
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(text)) {
         buffer_ += text;
         return;
     }
