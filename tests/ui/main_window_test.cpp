@@ -1,4 +1,7 @@
+#include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
+#include <QRawFont>
 #include <QTest>
 
 #include "calc/errors.h"
@@ -65,6 +68,36 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("先计算再验算裂缝和挠度        "));
         QCOMPARE(w.control1("LabeledEdit9")->toolTip(), QStringLiteral("受拉型钢翼缘到混凝土边缘的距离"));
         QVERIFY(w.control1("LabeledEdit1")->toolTip().isEmpty());
+    }
+
+    // The windows' font and picture are made at build time; a caption whose
+    // characters the cut-down font lacks would silently come from the whole
+    // system font again, and a missing picture would leave a blank box.
+    void builtInFontCoversEveryCaptionAndThePictureHasBothScales()
+    {
+        Windows w;
+        QCOMPARE(QFontInfo(w.form1.font()).family(), QStringLiteral("Srcbeam UI"));
+        QFont subsetFont(QStringLiteral("Srcbeam UI"));
+        subsetFont.setPixelSize(11);
+        // The face itself, without the fallback fonts behind it.
+        const QRawFont subset = QRawFont::fromFont(subsetFont);
+        QCOMPARE(subset.familyName(), QStringLiteral("Srcbeam UI"));
+        QVERIFY(!subset.supportsCharacter(QChar(0x9F8D)));  // a character no caption has
+        for (QWidget* form : {static_cast<QWidget*>(&w.form1), static_cast<QWidget*>(&w.form2)}) {
+            QStringList captions{form->windowTitle()};
+            for (const QLabel* label : form->findChildren<QLabel*>()) {
+                captions << label->text();
+            }
+            for (const QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+                captions << button->text();
+            }
+            for (const QString& caption : captions) {
+                for (const QChar c : caption) {
+                    QVERIFY2(subset.supportsCharacter(c), qPrintable(caption));
+                }
+            }
+        }
+        QCOMPARE(QPixmap(QStringLiteral(":/srcbeam/section-picture@2x.png")).size(), QSize(382, 474));
     }
 
     void workedExampleThroughTheWindow()
