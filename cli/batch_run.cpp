@@ -17,6 +17,12 @@
 namespace srcbeam::cli {
 namespace {
 
+// A text not written is an empty cell; value_or("") would copy the text.
+std::string_view TextOrEmpty(const std::optional<std::string>& text)
+{
+    return text ? std::string_view(*text) : std::string_view();
+}
+
 class Batch {
 public:
     explicit Batch(std::ostream& out) : writer_(out) {}
@@ -41,9 +47,9 @@ public:
             writer_.Field("");
         }
         for (const ResultInfo& info : ResultTable) {
-            writer_.Field(outcome.results.Text(info.result).value_or(""));
+            writer_.Field(TextOrEmpty(outcome.results.Text(info.result)));
         }
-        writer_.Field(outcome.error.value_or(""));
+        writer_.Field(TextOrEmpty(outcome.error));
         writer_.Field(outcome.error_input ? Describe(*outcome.error_input).key : "");
         writer_.EndRow();
         if (outcome.error) {
