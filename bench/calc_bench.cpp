@@ -1,6 +1,7 @@
 // In-process benchmarks: the checked extended-precision calculation against
-// plain double formulas, and the two text conversions against the standard
-// library's.
+// the same calculation on plain doubles (same stores, reads, conversions and
+// checks) and, for information, against the bare formulas; the two text
+// conversions against the standard library's.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,10 +10,12 @@
 
 #include "bench/plain_formulas.h"
 #include "bench/ratio_reporter.h"
+#include "calc/beam_run.h"
 #include "calc/capacity.h"
 #include "calc/fpu_environment.h"
 #include "calc/input_texts.h"
 #include "calc/numeric_field.h"
+#include "calc/plain_double.h"
 #include "calc/serviceability.h"
 
 namespace {
@@ -67,6 +70,48 @@ void CheckedCalculation(benchmark::State& bench)
     }
 }
 BENCHMARK(CheckedCalculation);
+
+// The same source on SSE doubles: what is left is the cost of the
+// extended-precision rule.
+void DoubleCalculation(benchmark::State& bench)
+{
+    const InputTexts inputs = WorkedExample();
+    Discard results;
+    TBeamState state;
+    for (auto _ : bench) {
+        CalculateCapacityIn<PlainDouble>(state, inputs, results);
+        CalculateServiceabilityIn<PlainDouble>(state, inputs, results);
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK(DoubleCalculation);
+
+// The text work both calculations above share: every input read and
+// converted, the five results formatted. Taken off both sides it leaves the
+// arithmetic alone.
+void TextWorkAlone(benchmark::State& bench)
+{
+    const InputTexts inputs = WorkedExample();
+    ResultRecord record;
+    TBeamState state;
+    CalculateCapacity(state, inputs, record);
+    CalculateServiceability(state, inputs, record);
+    Discard results;
+    for (auto _ : bench) {
+        for (const InputInfo& info : InputTable) {
+            if (info.kind == InputKind::Number) {
+                benchmark::DoNotOptimize(ReadNumericField(inputs.Text(info.input)));
+            }
+        }
+        benchmark::DoNotOptimize(inputs.ConcreteGradePosition());
+        benchmark::DoNotOptimize(inputs.Text(Input::SteelGrade));
+        for (const ResultInfo& info : ResultTable) {
+            const double value = record.Number(info.result).value_or(0.0);
+            results.Publish(info.result, FormatResultField(value), value);
+        }
+    }
+}
+BENCHMARK(TextWorkAlone);
 
 void PlainDoubleFormulas(benchmark::State& bench)
 {
@@ -134,7 +179,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("CheckedCalculation", "PlainDoubleFormulas", 3.0);
+    reporter.PrintRatio("CheckedCalculation", "DoubleCalculation", 1.5);
+    reporter.PrintRatioBeyond("CheckedCalculation", "DoubleCalculation", "TextWorkAlone");
+    reporter.PrintRatio("CheckedCalculation", "PlainDoubleFormulas");
     reporter.PrintRatio("ReadNumericFieldTexts", "StrtoldTexts", 2.0);
     reporter.PrintRatio("FormatResultFieldValues", "ToCharsValues", 2.0);
     benchmark::Shutdown();

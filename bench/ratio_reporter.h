@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -12,8 +13,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Prints "name: measured / floor = ratio (goal <= goal)"; returns whether
-    // the goal is met.
-    bool PrintRatio(const std::string& measured, const std::string& floor, double goal) const;
+    // the goal is met. Without a goal the ratio is for information.
+    bool PrintRatio(const std::string& measured, const std::string& floor,
+                    std::optional<double> goal = std::nullopt) const;
+
+    // The same ratio, for information, with the time of work both share taken
+    // off each side.
+    void PrintRatioBeyond(const std::string& measured, const std::string& floor, const std::string& shared) const;
 
 private:
     std::map<std::string, double> nanoseconds_;

@@ -22,6 +22,7 @@ BeamOutcome RunBeam(const InputTexts& inputs, TBeamState& state)
         }
     } catch (const Exception& error) {
         outcome.error = ErrorBoxText(error.Message());
+        outcome.error_input = error.FailedInput();
     }
     return outcome;
 }

@@ -31,6 +31,8 @@ struct BeamOutcome {
     ResultRecord results;
     // The error box text when a calculation failed.
     std::optional<std::string> error;
+    // The input the failed calculation was reading, when it was reading one.
+    std::optional<Input> error_input;
 };
 
 [[nodiscard]] BeamOutcome RunBeam(const InputTexts& inputs, TBeamState& state);

@@ -19,4 +19,10 @@ inline constexpr std::string_view NeutralAxisMessage = "中和轴不通过型钢
 // step stays stored.
 void CalculateCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results);
 
+// The same steps on a number type with the interface of Ext: Ext itself,
+// which CalculateCapacity runs, or PlainDouble (calc/plain_double.h), the
+// benchmarks' floor.
+template <class Number>
+void CalculateCapacityIn(TBeamState& state, const InputSource& inputs, ResultSink& results);
+
 }  // namespace srcbeam

@@ -2,21 +2,34 @@
 // The errors that end a calculation. Their messages are the texts the user
 // sees in the error box.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "calc/inputs.h"
 
 namespace srcbeam {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    explicit Exception(const std::string& message, std::optional<Input> input = std::nullopt)
+        : std::runtime_error(message), message_(message), input_(input)
+    {
+    }
 
     // The whole message; unlike what(), it keeps a NUL byte of a quoted text.
     [[nodiscard]] const std::string& Message() const noexcept { return message_; }
 
+    // The input being converted or stored when the error arose; none for a
+    // fault in a formula step.
+    [[nodiscard]] std::optional<Input> FailedInput() const noexcept { return input_; }
+    void SetFailedInput(Input input) noexcept { input_ = input; }
+
 private:
     std::string message_;
+    std::optional<Input> input_;
 };
 
 // A text that is not a number, or a steel grade that has no strength table.
@@ -44,6 +57,19 @@ class EOverflow : public EMathError {
 public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
+
+// Runs the step that converts and stores one input: an error it raises,
+// whether the text is not a number or the stored value overflows, names it.
+template <typename Step>
+decltype(auto) ReadingInput(Input input, Step&& step)
+{
+    try {
+        return std::forward<Step>(step)();
+    } catch (Exception& error) {
+        error.SetFailedInput(input);
+        throw;
+    }
+}
 
 enum class Fault { DivisionByZero, InvalidOperation, Overflow };
 

@@ -1,16 +1,19 @@
 #include "calc/serviceability.h"
 
+#include "calc/errors.h"
 #include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
+#include "calc/plain_double.h"
 
 namespace srcbeam {
 namespace {
 
 // The typed value times its unit factor (kN·m or m to N·mm or mm).
-double ReadInput(const InputSource& inputs, Input input, Ext unit_factor)
+template <class Number>
+double ReadInput(const InputSource& inputs, Input input, Number unit_factor)
 {
-    return Store(Ext(ReadNumericField(inputs.Text(input))) * unit_factor);
+    return ReadingInput(input, [&] { return Store(Number(ReadNumericField(inputs.Text(input))) * unit_factor); });
 }
 
 // Each result text is made from the value as stored.
@@ -21,45 +24,46 @@ void PublishStored(ResultSink& results, Result result, double stored)
 
 }  // namespace
 
-void CalculateServiceability(TBeamState& s, const InputSource& inputs, ResultSink& results)
+template <class Number>
+void CalculateServiceabilityIn(TBeamState& s, const InputSource& inputs, ResultSink& results)
 {
     // Products and sums below run from left to right; the brackets spell out
     // that order. Every step reads what the steps before it stored.
-    s.ShortTermMoment = ReadInput(inputs, Input::ShortTermMoment, 1000000);
-    s.LongTermMoment = ReadInput(inputs, Input::LongTermMoment, 1000000);
-    s.Span = ReadInput(inputs, Input::Span, 1000);
+    s.ShortTermMoment = ReadInput<Number>(inputs, Input::ShortTermMoment, 1000000);
+    s.LongTermMoment = ReadInput<Number>(inputs, Input::LongTermMoment, 1000000);
+    s.Span = ReadInput<Number>(inputs, Input::Span, 1000);
 
-    const Ext h = Ext::Of(s.Depth);
-    const Ext b = Ext::Of(s.Width);
-    const Ext hs = Ext::Of(s.SteelDepth);
-    const Ext bs = Ext::Of(s.FlangeWidth);
-    const Ext tf = Ext::Of(s.FlangeThickness);
-    const Ext tw = Ext::Of(s.WebThickness);
-    const Ext as = Ext::Of(s.TensionFlangeCover);
-    const Ext As = Ext::Of(s.BottomBarArea);
-    const Ext As_top = Ext::Of(s.TopBarArea);
-    const Ext Aaf = Ext::Of(s.FlangeArea);
-    const Ext n = Ext::Of(s.BottomBarCount);
-    const Ext d = Ext::Of(s.BottomBarDiameter);
-    const Ext Ms = Ext::Of(s.ShortTermMoment);
-    const Ext Ml = Ext::Of(s.LongTermMoment);
-    const Ext L = Ext::Of(s.Span);
-    const Ext a = RebarEdgeDistance;
+    const Number h = Number::Of(s.Depth);
+    const Number b = Number::Of(s.Width);
+    const Number hs = Number::Of(s.SteelDepth);
+    const Number bs = Number::Of(s.FlangeWidth);
+    const Number tf = Number::Of(s.FlangeThickness);
+    const Number tw = Number::Of(s.WebThickness);
+    const Number as = Number::Of(s.TensionFlangeCover);
+    const Number As = Number::Of(s.BottomBarArea);
+    const Number As_top = Number::Of(s.TopBarArea);
+    const Number Aaf = Number::Of(s.FlangeArea);
+    const Number n = Number::Of(s.BottomBarCount);
+    const Number d = Number::Of(s.BottomBarDiameter);
+    const Number Ms = Number::Of(s.ShortTermMoment);
+    const Number Ml = Number::Of(s.LongTermMoment);
+    const Number L = Number::Of(s.Span);
+    const Number a = RebarEdgeDistance;
 
-    s.CrackingMoment = Store((((0.235L * b) * h) * h) * Ext::Of(s.Ftk));
+    s.CrackingMoment = Store((((0.235L * b) * h) * h) * Number::Of(s.Ftk));
 
     // Strain non-uniformity coefficient, bounded to 0.4 ... 1.0; each bound
     // compares the constant with the value already stored.
-    s.Psi = Store((1 - (Ext::Of(s.CrackingMoment) / Ms)) * 1.1L);
-    if (Ext(0.4L) > Ext::Of(s.Psi)) {
-        s.Psi = Store(0.4L);
+    s.Psi = Store((1 - (Number::Of(s.CrackingMoment) / Ms)) * 1.1L);
+    if (Number(0.4L) > Number::Of(s.Psi)) {
+        s.Psi = Store(Number(0.4L));
     }
-    if (Ext::Of(s.Psi) > Ext(1.0L)) {
-        s.Psi = Store(1.0L);
+    if (Number::Of(s.Psi) > Number(1.0L)) {
+        s.Psi = Store(Number(1.0L));
     }
 
     s.WebRatio = Store((((0.25L * h) - as) - tf) / (hs - (2 * tf)));
-    const Ext k = Ext::Of(s.WebRatio);
+    const Number k = Number::Of(s.WebRatio);
 
     // Bottom bars, tension flange and web share, each with its lever arm.
     s.SteelStress = Store(Ms / (((((h - a) * As) + (((h - as) - (tf / 2)) * Aaf)) +
@@ -70,11 +74,11 @@ void CalculateServiceability(TBeamState& s, const InputSource& inputs, ResultSin
     s.BarPerimeter = Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7L));
 
     // At, the steel area in the tension zone, is formed afresh in both steps.
-    s.EquivalentDiameter = Store((((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) * 4) / Ext::Of(s.BarPerimeter));
+    s.EquivalentDiameter = Store((((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) * 4) / Number::Of(s.BarPerimeter));
     s.EffectiveRatio = Store(((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) / ((0.5L * b) * h));
 
-    s.CrackWidth = Store((((2.1L * Ext::Of(s.Psi)) * Ext::Of(s.SteelStress)) *
-                          (((0.08L * Ext::Of(s.EquivalentDiameter)) / Ext::Of(s.EffectiveRatio)) + 47.5L)) /
+    s.CrackWidth = Store((((2.1L * Number::Of(s.Psi)) * Number::Of(s.SteelStress)) *
+                          (((0.08L * Number::Of(s.EquivalentDiameter)) / Number::Of(s.EffectiveRatio)) + 47.5L)) /
                          RebarModulus);
     PublishStored(results, Result::Crack, s.CrackWidth);
 
@@ -82,20 +86,28 @@ void CalculateServiceability(TBeamState& s, const InputSource& inputs, ResultSin
     s.TensionRatio = Store(As / ((h - a) * b));
     s.ConcreteInertia = Store((((b * h) * h) * h) / 12);
     s.WebHeight = Store(hs - (2 * tf));
-    const Ext hw = Ext::Of(s.WebHeight);
+    const Number hw = Number::Of(s.WebHeight);
     s.SteelInertia = Store(((((tw * hw) * hw) * hw) / 12) + (((((2 * bs) * tf) * (hs + tf)) * (hs + tf)) / 4));
-    s.Theta = Store((((-0.4L) * Ext::Of(s.CompressionRatio)) / Ext::Of(s.TensionRatio)) + 2);
+    s.Theta = Store((((-0.4L) * Number::Of(s.CompressionRatio)) / Number::Of(s.TensionRatio)) + 2);
     s.Ec = LookUpConcreteGrade(s.ConcreteGradeIndex).ec;
 
-    const Ext Ec = Ext::Of(s.Ec);
-    s.ShortTermStiffness =
-        Store((((((RebarStiffnessFactor * Ext::Of(s.TensionRatio)) / Ec) + 0.22L) * Ec) * Ext::Of(s.ConcreteInertia)) +
-              (SteelModulus * Ext::Of(s.SteelInertia)));
-    s.LongTermStiffness = Store((Ms * Ext::Of(s.ShortTermStiffness)) / (((Ext::Of(s.Theta) - 1) * Ml) + Ms));
+    const Number Ec = Number::Of(s.Ec);
+    s.ShortTermStiffness = Store(
+        (((((RebarStiffnessFactor * Number::Of(s.TensionRatio)) / Ec) + 0.22L) * Ec) * Number::Of(s.ConcreteInertia)) +
+        (SteelModulus * Number::Of(s.SteelInertia)));
+    s.LongTermStiffness = Store((Ms * Number::Of(s.ShortTermStiffness)) / (((Number::Of(s.Theta) - 1) * Ml) + Ms));
     PublishStored(results, Result::Stiffness, s.LongTermStiffness);
 
-    s.Deflection = Store((((0.104L * Ml) * L) * L) / Ext::Of(s.LongTermStiffness));
+    s.Deflection = Store((((0.104L * Ml) * L) * L) / Number::Of(s.LongTermStiffness));
     PublishStored(results, Result::Deflection, s.Deflection);
+}
+
+template void CalculateServiceabilityIn<Ext>(TBeamState&, const InputSource&, ResultSink&);
+template void CalculateServiceabilityIn<PlainDouble>(TBeamState&, const InputSource&, ResultSink&);
+
+void CalculateServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results)
+{
+    CalculateServiceabilityIn<Ext>(state, inputs, results);
 }
 
 }  // namespace srcbeam

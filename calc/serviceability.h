@@ -14,4 +14,9 @@ namespace srcbeam {
 // results shown; raises the calculation errors at the step that fails.
 void CalculateServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results);
 
+// The same steps on a number type with the interface of Ext (Ext or
+// PlainDouble, see CalculateCapacityIn).
+template <class Number>
+void CalculateServiceabilityIn(TBeamState& state, const InputSource& inputs, ResultSink& results);
+
 }  // namespace srcbeam

@@ -4,6 +4,7 @@
 #include "calc/materials.h"
 #include "calc/results.h"
 #include "cli/exit_status.h"
+#include "cli/message_text.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::string_view CsvOption = "--csv";
 std::string Quoted(std::string_view text)
 {
     std::string quoted = "'";
-    quoted += text;
+    quoted += Abbreviated(text);
     quoted += '\'';
     return quoted;
 }
@@ -74,6 +75,19 @@ std::string ResultNames()
     return names;
 }
 
+// A separator that a number may already hold, or that cannot be seen, would
+// make the result texts ambiguous.
+bool PartOfANumber(std::string_view character)
+{
+    const auto first = static_cast<unsigned char>(character.front());
+    if (character.size() == 1) {
+        return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == 'e' || first == 'E' ||
+               first <= ' ' || first == 0x7F;
+    }
+    // U+0080 to U+009F, the C1 controls, and U+00A0, the no-break space.
+    return first == 0xC2 && static_cast<unsigned char>(character[1]) <= 0xA0;
+}
+
 }  // namespace
 
 std::optional<std::string> ConcreteTextProblem(std::string_view text)
@@ -97,6 +111,11 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             const std::string_view character = arg.substr(SeparatorOption.size());
             if (character.empty() || Utf8CharacterLength(character) != character.size()) {
                 throw UsageError("--decimal-separator needs exactly one character, got " + Quoted(character));
+            }
+            if (PartOfANumber(character)) {
+                throw UsageError("--decimal-separator cannot be " + Quoted(character) +
+                                 ": a digit, sign, exponent letter, blank or control character would make "
+                                 "numbers ambiguous");
             }
             invocation.decimal_separator = std::string(character);
         } else if (arg == CsvOption || (arg.starts_with(CsvOption) && arg.substr(CsvOption.size()).starts_with("="))) {
@@ -127,11 +146,16 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
     return invocation;
 }
 
-std::string HelpText()
+std::string UsageText()
 {
     return R"(Usage: srcbeam-calc [--state] [--decimal-separator=C] KEY=TEXT ...
        srcbeam-calc [--decimal-separator=C] --csv FILE
+)";
+}
 
+std::string HelpText()
+{
+    return UsageText() + R"(
 Checks one steel-reinforced concrete beam headless: the bending and shear
 capacity and, when a load is given, the crack width, long-term stiffness and
 mid-span deflection. Each invocation starts from a fresh beam state.
@@ -146,21 +170,41 @@ Options:
   --state                  after the results, print every beam-state field
                            as state.FIELD=VALUE in declaration order
   --decimal-separator=C    the decimal separator of both conversions
-                           (default: the system locale's)
+                           (default: the system locale's); not a digit,
+                           sign, e, E, blank or control character
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
                            standard input; header row of the keys above
   --help                   show this text
 
 Output: one line NAME=TEXT per result written, in the order written:
 )" + ResultNames() +
-           R"(.
+           R"text(.
 The bending text is the neutral-axis message when the compression zone ends
-above the steel section.
+above the steel section. A control character or backslash in a text is
+written escaped (\n, \t, \\, \x1b), so each line is one field.
 
-Exit status: 0 success; 1 a calculation error (its text on standard error,
-the results written before it and the state still printed); 2 a usage error.
-In batch mode, 1 when any row failed.
-)";
+Errors: the error box text on standard error, then, when the calculation
+was reading an input, a second line "in: KEY" naming it. A field text
+longer than 64 characters is quoted in a message by its first 64 and
+"… (N characters)".
+
+Batch mode: the output repeats the input columns and adds the results,
+"error" and "error-input" (the key the error came from, when known). Line
+numbers count CR, LF and CRLF line ends; blank lines are skipped. A
+malformed line gets its own row, its error "line N: unterminated quote",
+"line N: stray quote in an unquoted field" or "line N: stray quote in a
+quoted field", and reading goes on at the next line.
+
+Exit status:
+  0  success
+  1  a calculation failed (its text on standard error, the results written
+     before it and the state still printed); in batch mode, a row failed
+     or was malformed
+  2  a usage error: the command line, or the batch header row
+  3  an input or output failure: the results could not be written, or the
+     batch input could not be read to its end (the message names the lines
+     not checked; the rows before them are written)
+)text";
 }
 
 }  // namespace srcbeam::cli

@@ -28,4 +28,7 @@ struct Invocation {
 
 [[nodiscard]] std::string HelpText();
 
+// The two synopsis lines that begin the help, for a command with no arguments.
+[[nodiscard]] std::string UsageText();
+
 }  // namespace srcbeam::cli

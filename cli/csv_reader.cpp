@@ -2,13 +2,27 @@
 
 #include <csv.h>
 
+#include <algorithm>
+#include <exception>
+#include <ios>
 #include <istream>
 #include <memory>
+#include <new>
+#include <system_error>
+#include <utility>
 
 namespace srcbeam::cli {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t ReadChunkSize = 64 * 1024;
+
+// libcsv grows its field buffer by a fixed block (128 bytes by default), which
+// makes a long field quadratic. The block is kept at least as large as the
+// buffer, so the buffer doubles and a long field stays linear.
+constexpr std::size_t MinBlockSize = 64 * 1024;
+// A buffer grown beyond this by one long field is given back afterwards.
+constexpr std::size_t KeptBufferSize = 1024 * 1024;
 
 // Field texts go to the calculation unchanged, so libcsv must not trim the
 // blanks and tabs around unquoted fields, as it does by default.
@@ -17,70 +31,249 @@ int NeverSpace(unsigned char /*c*/)
     return 0;
 }
 
-struct ParseContext {
-    const CsvRowHandler* handler;
-    std::vector<std::string> fields;
-    std::size_t line = 0;
-    bool stopped = false;
+class Parser {
+public:
+    Parser()
+    {
+        if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+            throw std::bad_alloc();
+        }
+        csv_set_space_func(&parser_, NeverSpace);
+    }
+    ~Parser() { csv_free(&parser_); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    csv_parser* get() noexcept { return &parser_; }
+
+private:
+    csv_parser parser_{};
 };
 
-void OnField(void* text, std::size_t length, void* data)
-{
-    auto* context = static_cast<ParseContext*>(data);
-    context->fields.emplace_back(static_cast<const char*>(text), length);
-}
+class LineReader {
+public:
+    explicit LineReader(const CsvRecordHandler& handler) : handler_(handler), parser_(std::make_unique<Parser>()) {}
 
-void OnRowEnd(int /*terminator*/, void* data)
-{
-    auto* context = static_cast<ParseContext*>(data);
-    if (!context->stopped && !(*context->handler)(context->fields, context->line)) {
-        context->stopped = true;
-    }
-    context->fields.clear();
-}
-
-struct ParserDeleter {
-    void operator()(csv_parser* parser) const
+    // Splits a chunk of the input at its line ends and feeds it on.
+    void Feed(std::string_view chunk)
     {
-        csv_free(parser);
-        delete parser;
+        if (at_start_) {
+            at_start_ = false;
+            if (chunk.starts_with(ByteOrderMark)) {
+                chunk.remove_prefix(ByteOrderMark.size());
+            }
+        }
+        if (pending_cr_ && !chunk.empty()) {
+            pending_cr_ = false;
+            // The LF of a CRLF split between two chunks ends no second line.
+            if (chunk.front() == '\n') {
+                if (!skipping_) {
+                    Parse(chunk.substr(0, 1));
+                }
+                chunk.remove_prefix(1);
+            }
+        }
+        while (!chunk.empty()) {
+            const std::size_t end = chunk.find_first_of("\r\n");
+            if (end == std::string_view::npos) {
+                FeedPart(chunk, false);
+                return;
+            }
+            std::size_t after = end + 1;
+            if (chunk[end] == '\r') {
+                if (after == chunk.size()) {
+                    pending_cr_ = true;
+                } else if (chunk[after] == '\n') {
+                    ++after;
+                }
+            }
+            FeedPart(chunk.substr(0, after), true);
+            chunk.remove_prefix(after);
+        }
     }
+
+    void Finish()
+    {
+        if (skipping_) {
+            return;
+        }
+        if (csv_fini(parser_->get(), OnField, OnRowEnd, this) != 0) {
+            // The quoted field opened in the record runs to the end of the input.
+            const std::size_t first = record_start_;
+            const std::size_t last = last_line_;
+            record_.fields.clear();
+            Hand(first, first, "unterminated quote");
+            if (last > first) {
+                throw CsvInputError(LinesText(first + 1, last) +
+                                    " not checked: they follow the unterminated quote of line " +
+                                    std::to_string(first));
+            }
+        }
+        RethrowHandlerError();
+    }
+
+    // The first line of which nothing has been handed on.
+    [[nodiscard]] std::size_t FirstUnchecked() const noexcept { return record_open_ ? record_start_ : line_; }
+
+private:
+    // A part of one line, with the line end when ends_line.
+    void FeedPart(std::string_view part, bool ends_line)
+    {
+        if (skipping_) {
+            skipping_ = !ends_line;
+        } else {
+            const bool blank = part.find_first_not_of("\r\n") == std::string_view::npos;
+            if (!record_open_ && !blank) {
+                record_open_ = true;
+                record_start_ = line_;
+                record_bytes_ = 0;
+            }
+            if (record_open_) {
+                record_bytes_ += part.size();
+                if (record_bytes_ > MaxRowBytes) {
+                    throw CsvInputError("the row that begins on line " + std::to_string(record_start_) +
+                                        " is longer than " + std::to_string(MaxRowBytes) + " bytes; lines from " +
+                                        std::to_string(record_start_) + " on not checked");
+                }
+                if (!Parse(part)) {
+                    skipping_ = !ends_line;
+                }
+            }
+        }
+        last_line_ = line_;
+        if (ends_line) {
+            ++line_;
+        }
+    }
+
+    // Returns false when the part is malformed; its record has then been
+    // handed on with the problem and the parser starts afresh.
+    bool Parse(std::string_view part)
+    {
+        csv_parser* parser = parser_->get();
+        csv_set_blk_size(parser, std::max(MinBlockSize, csv_get_buffer_size(parser)));
+        const std::size_t used = csv_parse(parser, part.data(), part.size(), OnField, OnRowEnd, this);
+        RethrowHandlerError();
+        if (used == part.size()) {
+            if (!record_open_ && csv_get_buffer_size(parser) > KeptBufferSize) {
+                parser_ = std::make_unique<Parser>();
+            }
+            return true;
+        }
+        if (csv_error(parser) != CSV_EPARSE) {
+            throw std::bad_alloc();
+        }
+        // In strict mode libcsv stops at a quote inside an unquoted field, or
+        // at a character after the quote that seemed to close a quoted one.
+        const std::string_view problem =
+            part[used] == '"' ? "stray quote in an unquoted field" : "stray quote in a quoted field";
+        record_.fields.clear();
+        Hand(record_start_, line_, problem);
+        parser_ = std::make_unique<Parser>();
+        return false;
+    }
+
+    void Hand(std::size_t first, std::size_t last, std::string_view problem)
+    {
+        record_.first_line = first;
+        record_.last_line = last;
+        record_.problem = problem;
+        record_open_ = false;
+        handler_(record_);
+        record_.fields.clear();
+    }
+
+    void RethrowHandlerError()
+    {
+        if (handler_error_) {
+            std::rethrow_exception(std::exchange(handler_error_, nullptr));
+        }
+    }
+
+    // libcsv is C: nothing may be thrown through it, so an error of the
+    // handler waits until csv_parse returns, and the rest of the line (only
+    // its line end) goes by unhandled.
+    static void OnField(void* text, std::size_t length, void* data)
+    {
+        auto* reader = static_cast<LineReader*>(data);
+        if (reader->handler_error_) {
+            return;
+        }
+        try {
+            reader->record_.fields.emplace_back(static_cast<const char*>(text), length);
+        } catch (...) {
+            reader->handler_error_ = std::current_exception();
+        }
+    }
+
+    static void OnRowEnd(int /*terminator*/, void* data)
+    {
+        auto* reader = static_cast<LineReader*>(data);
+        if (reader->handler_error_) {
+            return;
+        }
+        try {
+            reader->Hand(reader->record_start_, reader->line_, {});
+        } catch (...) {
+            reader->handler_error_ = std::current_exception();
+        }
+    }
+
+    const CsvRecordHandler& handler_;
+    std::unique_ptr<Parser> parser_;
+    CsvRecord record_;
+    std::exception_ptr handler_error_;
+    std::size_t line_ = 1;          // the line being fed
+    std::size_t last_line_ = 0;     // the last line that had any byte
+    std::size_t record_start_ = 0;  // first line of the record being read
+    std::size_t record_bytes_ = 0;
+    bool record_open_ = false;
+    bool skipping_ = false;  // the rest of a malformed line
+    bool pending_cr_ = false;
+    bool at_start_ = true;
 };
 
 }  // namespace
 
-CsvSyntaxError::CsvSyntaxError(std::size_t line, const std::string& reason)
-    : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line)
+std::string LinesText(std::size_t first, std::size_t last)
 {
+    if (first == last) {
+        return "line " + std::to_string(first);
+    }
+    return "lines " + std::to_string(first) + " to " + std::to_string(last);
 }
 
-void ReadCsv(std::istream& in, const CsvRowHandler& handler)
+void ReadCsv(std::istream& in, std::string_view source, const CsvRecordHandler& handler)
 {
-    std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser{});
-    if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        throw std::bad_alloc();
-    }
-    csv_set_space_func(parser.get(), NeverSpace);
-
-    ParseContext context{&handler, {}, 0, false};
-    std::string line;
-    // Fed one line at a time, so that a syntax error and each row can be
-    // given the number of the line they occur on.
-    while (!context.stopped && std::getline(in, line)) {
-        ++context.line;
-        if (context.line == 1 && line.starts_with(ByteOrderMark)) {
-            line.erase(0, ByteOrderMark.size());
+    LineReader reader(handler);
+    std::vector<char> buffer(ReadChunkSize);
+    const std::ios::iostate saved_exceptions = in.exceptions();
+    // A failing read makes the stream throw with the system's reason.
+    in.exceptions(std::ios::badbit);
+    try {
+        while (in) {
+            std::streamsize got = 0;
+            try {
+                in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                got = in.gcount();
+            } catch (const std::ios::failure& failure) {
+                const std::string reason =
+                    failure.code().category() == std::iostream_category() ? "read error" : failure.code().message();
+                throw CsvInputError("cannot read " + std::string(source) + ": " + reason + "; lines from " +
+                                    std::to_string(reader.FirstUnchecked()) + " on not checked");
+            }
+            reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
         }
-        if (!in.eof()) {
-            line += '\n';
-        }
-        if (csv_parse(parser.get(), line.data(), line.size(), OnField, OnRowEnd, &context) != line.size()) {
-            throw CsvSyntaxError(context.line, csv_strerror(csv_error(parser.get())));
-        }
+        reader.Finish();
+    } catch (const std::bad_alloc&) {
+        in.exceptions(saved_exceptions);
+        throw CsvInputError("out of memory at line " + std::to_string(reader.FirstUnchecked()) + "; lines from " +
+                            std::to_string(reader.FirstUnchecked()) + " on not checked");
+    } catch (...) {
+        in.exceptions(saved_exceptions);
+        throw;
     }
-    if (!context.stopped && csv_fini(parser.get(), OnField, OnRowEnd, &context) != 0) {
-        throw CsvSyntaxError(context.line, "unterminated quoted field");
-    }
+    in.exceptions(saved_exceptions);
 }
 
 }  // namespace srcbeam::cli

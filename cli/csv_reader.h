@@ -1,31 +1,50 @@
 #pragma once
 // Streaming RFC 4180 reader on top of libcsv: quoted fields, embedded commas,
-// quotes and line breaks, CRLF or LF, an optional UTF-8 byte order mark.
-// Rows are handed on one at a time and never held together.
+// quotes and line breaks, CR, LF or CRLF line ends, an optional UTF-8 byte
+// order mark. Records are handed on one at a time and never held together.
+//
+// Every line is accounted for: a line is part of a record handed on (a
+// malformed one among them), a blank line, or among the lines a CsvInputError
+// names as not checked.
 
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace srcbeam::cli {
 
-class CsvSyntaxError : public std::runtime_error {
-public:
-    CsvSyntaxError(std::size_t line, const std::string& reason);
-    [[nodiscard]] std::size_t Line() const noexcept { return line_; }
-
-private:
-    std::size_t line_;
+struct CsvRecord {
+    std::vector<std::string> fields;
+    std::size_t first_line = 0;  // counting CR, LF and CRLF line ends
+    std::size_t last_line = 0;
+    // What makes the record malformed, its fields then empty; empty when the
+    // record is well-formed. Reading goes on after the line where it was found.
+    std::string_view problem;
 };
 
-// Called for each row with its fields and the line on which the row ends.
-// Returning false stops the reading.
-using CsvRowHandler = std::function<bool(std::vector<std::string>& fields, std::size_t line)>;
+// The input cannot be read on: a read error, memory exhausted, a row too long
+// to hold, or an unterminated quote that took in every line after it. The
+// message names the lines not checked.
+class CsvInputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
-// Reads the whole stream. Raises CsvSyntaxError at the first malformed line.
-void ReadCsv(std::istream& in, const CsvRowHandler& handler);
+using CsvRecordHandler = std::function<void(CsvRecord& record)>;
+
+// Reads the whole stream; source names it in messages ("standard input",
+// "'beams.csv'"). Errors of the handler pass through unchanged.
+void ReadCsv(std::istream& in, std::string_view source, const CsvRecordHandler& handler);
+
+// "line 3" or "lines 3 to 5".
+[[nodiscard]] std::string LinesText(std::size_t first, std::size_t last);
+
+// The longest row read: a longer one ends the reading, so that an input
+// without line ends (a device of zeros) cannot take all memory.
+inline constexpr std::size_t MaxRowBytes = std::size_t{128} << 20U;
 
 }  // namespace srcbeam::cli

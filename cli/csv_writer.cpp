@@ -2,32 +2,64 @@
 
 #include <ostream>
 
+#include "cli/checked_output.h"
+
 namespace srcbeam::cli {
+namespace {
+
+// Large enough that writing costs little next to the calculation, small
+// enough that a full disk is noticed soon.
+constexpr std::size_t WriteBlockSize = 64 * 1024;
+
+// Whether a field must be quoted. One pass over the text: find_first_of
+// would call memchr on the four special characters for every character.
+bool NeedsQuotes(std::string_view text) noexcept
+{
+    for (const char c : text) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 void CsvWriter::Field(std::string_view text)
 {
     if (row_started_) {
-        out_ << ',';
+        buffer_ += ',';
     }
     row_started_ = true;
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out_ << text;
+    if (!NeedsQuotes(text)) {
+        buffer_ += text;
         return;
     }
-    out_ << '"';
-    for (const char c : text) {
-        if (c == '"') {
-            out_ << '"';
-        }
-        out_ << c;
+    buffer_ += '"';
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+        buffer_ += text.substr(0, quote + 1);
+        buffer_ += '"';
+        text.remove_prefix(quote + 1);
     }
-    out_ << '"';
+    buffer_ += text;
+    buffer_ += '"';
 }
 
 void CsvWriter::EndRow()
 {
-    out_ << "\r\n";
+    buffer_ += "\r\n";
     row_started_ = false;
+    if (buffer_.size() >= WriteBlockSize) {
+        WriteChecked(out_, buffer_);
+        buffer_.clear();
+    }
+}
+
+void CsvWriter::Finish()
+{
+    WriteChecked(out_, buffer_);
+    buffer_.clear();
+    FlushChecked(out_);
 }
 
 }  // namespace srcbeam::cli

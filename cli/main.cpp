@@ -1,12 +1,15 @@
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "calc/decimal_separator.h"
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
+#include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/message_text.h"
 #include "cli/single_run.h"
 #include "cli/system_locale.h"
 
@@ -22,9 +25,14 @@ ExitStatus Run(int argc, char* argv[])
     std::ios::sync_with_stdio(false);
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << cli::UsageText();
+        return ExitStatus::Usage;
+    }
     const cli::Invocation invocation = cli::ParseCommandLine(args);
     if (invocation.help) {
-        std::cout << cli::HelpText();
+        cli::WriteChecked(std::cout, cli::HelpText());
+        cli::FlushChecked(std::cout);
         return ExitStatus::Success;
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
@@ -39,21 +47,29 @@ ExitStatus Run(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     // Calculation errors are results; a command error ends the command with
-    // its message, and anything else (out of memory) with its description.
+    // its message, and anything else with its description.
     ExitStatus status = ExitStatus::BeamFailed;
     try {
         status = Run(argc, argv);
     } catch (const srcbeam::cli::CommandError& error) {
         std::cout.flush();
-        std::cerr << "srcbeam-calc: " << error.what();
+        std::cerr << "srcbeam-calc: " << srcbeam::cli::EscapeControls(error.what());
         if (error.Status() == ExitStatus::Usage) {
             std::cerr << " (see --help)";
         }
         std::cerr << '\n';
         status = error.Status();
+    } catch (const std::bad_alloc&) {
+        std::cerr << "srcbeam-calc: out of memory\n";
+        status = ExitStatus::InputOutput;
     } catch (const std::exception& error) {
-        std::cerr << "srcbeam-calc: " << error.what() << '\n';
+        std::cerr << "srcbeam-calc: " << srcbeam::cli::EscapeControls(error.what()) << '\n';
         status = ExitStatus::BeamFailed;
+    }
+    // A message that could not be written leaves the caller nothing to go by
+    // but the status.
+    if (!std::cerr.flush()) {
+        status = ExitStatus::InputOutput;
     }
     return static_cast<int>(status);
 }

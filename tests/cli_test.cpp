@@ -49,7 +49,7 @@ TEST(SrcbeamCalc, AbsentLoadIsAnEmptyText)
     const ProcessResult r = Calc(With(WorkedExample, {"ms=200", "span=6"}));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "bending=578.234916206075\nshear=613.884\n");
-    EXPECT_EQ(r.err, "'' is not a valid floating point value.\n");
+    EXPECT_EQ(r.err, "'' is not a valid floating point value.\nin: ml\n");
 }
 
 TEST(SrcbeamCalc, NeutralAxisPathIsNoFailure)
@@ -69,7 +69,7 @@ TEST(SrcbeamCalc, StateListsEveryFieldAfterAnError)
     args[1] = "b=0";
     const ProcessResult failed = Calc(With(args, {"--state", "concrete=-1", "steel=q235"}));
     EXPECT_EQ(failed.exit_code, 1);
-    EXPECT_EQ(failed.err, "'q235' is not a valid steel grade.\n");
+    EXPECT_EQ(failed.err, "'q235' is not a valid steel grade.\nin: steel\n");
     EXPECT_NE(failed.out.find("state.Depth=600\nstate.Width=0\n"), std::string::npos) << failed.out;
     EXPECT_NE(failed.out.find("state.ConcreteGradeIndex=-1\nstate.SteelGrade=q235\n"), std::string::npos);
     EXPECT_NE(failed.out.find("state.Fc=10\n"), std::string::npos);
@@ -87,10 +87,10 @@ TEST(SrcbeamCalc, CalculationErrorsGiveTheErrorBoxText)
     std::vector<std::string> zero_width = WorkedExample;
     zero_width[1] = "b=0";
     const Case cases[] = {
-        {{}, "'' is not a valid floating point value.\n"},
-        {{"h= 1 000"}, "' 1 000' is not a valid floating point value.\n"},
+        {{"h="}, "'' is not a valid floating point value.\nin: h\n"},
+        {{"h= 1 000"}, "' 1 000' is not a valid floating point value.\nin: h\n"},
         {zero_width, "Floating point division by zero.\n"},
-        {{"h=1E500"}, "Floating point overflow.\n"},
+        {{"h=1E500"}, "Floating point overflow.\nin: h\n"},
     };
     for (const auto& c : cases) {
         const ProcessResult r = Calc(c.args);

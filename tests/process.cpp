@@ -1,10 +1,11 @@
 #include "tests/process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,23 +38,28 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
+// Between fork and exec only async-signal-safe calls; a failure ends the
+// child with 127.
+void RedirectOrDie(const char* path, int flags, int target)
+{
+    const int fd = ::open(path, flags, 0644);
+    if (fd < 0 || ::dup2(fd, target) < 0) {
+        ::_exit(127);
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::optional<std::string>& stdin_text)
+                         const ProcessOptions& options)
 {
-    const std::string in_path = TempPath("in");
-    if (stdin_text) {
-        std::ofstream(in_path, std::ios::binary) << *stdin_text;
+    const std::string in_path = options.stdin_path.value_or(TempPath("in"));
+    if (!options.stdin_path && options.stdin_text) {
+        std::ofstream(in_path, std::ios::binary) << *options.stdin_text;
     }
-    const std::string out_path = TempPath("out");
+    const std::string out_path = options.stdout_kind == Stdout::File ? options.stdout_path : TempPath("out");
     const std::string err_path = TempPath("err");
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -61,22 +67,83 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
+    std::vector<std::string> environment(
+        environ, environ + [] {
+            std::size_t n = 0;
+            while (environ[n] != nullptr) {
+                ++n;
+            }
+            return n;
+        }());
+    environment.insert(environment.end(), options.extra_environment.begin(), options.extra_environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
 
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    int pipe_fds[2] = {-1, -1};
+    if (options.stdout_kind == Stdout::BrokenPipe && ::pipe(pipe_fds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
         throw std::runtime_error("cannot start " + program);
+    }
+    if (pid == 0) {
+        RedirectOrDie(in_path.c_str(), O_RDONLY, 0);
+        switch (options.stdout_kind) {
+            case Stdout::Captured:
+            case Stdout::File:
+                RedirectOrDie(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 1);
+                break;
+            case Stdout::Closed:
+                ::close(1);
+                break;
+            case Stdout::BrokenPipe:
+                ::dup2(pipe_fds[1], 1);
+                ::close(pipe_fds[0]);
+                ::close(pipe_fds[1]);
+                ::signal(SIGPIPE, SIG_IGN);
+                break;
+        }
+        RedirectOrDie(err_path.c_str(), O_WRONLY | O_TRUNC, 2);
+        if (options.address_space_limit) {
+            const rlimit limit{*options.address_space_limit, *options.address_space_limit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (options.stdout_kind == Stdout::BrokenPipe) {
+        // The reader goes away before the writer has written anything.
+        ::close(pipe_fds[0]);
+        ::close(pipe_fds[1]);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
 
     ProcessResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = Slurp(out_path);
+    if (options.stdout_kind == Stdout::Captured) {
+        result.out = Slurp(out_path);
+    } else if (options.stdout_kind != Stdout::File) {
+        std::remove(out_path.c_str());
+    }
     result.err = Slurp(err_path);
-    std::remove(in_path.c_str());
+    if (!options.stdin_path) {
+        std::remove(in_path.c_str());
+    }
     return result;
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::optional<std::string>& stdin_text)
+{
+    ProcessOptions options;
+    options.stdin_text = stdin_text;
+    return RunProcess(program, args, options);
 }
 
 }  // namespace srcbeam::test

@@ -9,10 +9,30 @@
 namespace srcbeam::test {
 
 struct ProcessResult {
-    int exit_code = -1;
+    int exit_code = -1;  // -1 when ended by a signal
     std::string out;
     std::string err;
 };
+
+// Where the process's standard output goes.
+enum class Stdout {
+    Captured,
+    File,        // to stdout_path, not captured
+    Closed,      // no file descriptor 1 at all
+    BrokenPipe,  // a pipe whose reader has gone, with SIGPIPE ignored
+};
+
+struct ProcessOptions {
+    std::optional<std::string> stdin_text;
+    std::optional<std::string> stdin_path;  // a file to read instead
+    Stdout stdout_kind = Stdout::Captured;
+    std::string stdout_path;
+    std::vector<std::string> extra_environment;        // NAME=VALUE
+    std::optional<unsigned long> address_space_limit;  // bytes
+};
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options);
 
 // Runs the program with the arguments; stdin_text, when given, is its
 // standard input.

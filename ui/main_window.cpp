@@ -72,7 +72,7 @@ void TForm1::createControls()
     sectionPicture_->setObjectName(QStringLiteral("Image1"));
     sectionPicture_->setGeometry(312, 40, 193, 233);
     sectionPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sectionPicture_->setPixmap(QPixmap::fromImage(sectionPicture()));
+    sectionPicture_->setPixmap(sectionPixmap());
 
     addLabel(this, "Label1", QStringLiteral("数据输入 (单位mm,mm^2)") + blanks(5), 24, 16);
     addLabel(this, "Label13", QStringLiteral("先计算再验算裂缝和挠度") + blanks(8), 432, 448);

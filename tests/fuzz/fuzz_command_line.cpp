@@ -1,6 +1,9 @@
 // The single-run command line: NUL-separated arguments are parsed and, when
 // they form an invocation, run; the run ends with an exit status of a beam
-// run, and the beam state it leaves holds finite numbers only.
+// run, the beam state it leaves holds finite numbers only, every output line
+// is one NAME=TEXT line no input could have forged, and the error is at most
+// two lines.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -61,6 +64,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     const cli::ExitStatus status = cli::RunSingle(invocation, out, err);
     if (status != cli::ExitStatus::Success && status != cli::ExitStatus::BeamFailed) {
+        std::abort();
+    }
+    std::istringstream lines(out.str());
+    std::size_t state_lines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(0, line.find('='));
+        if (name.starts_with("state.")) {
+            ++state_lines;
+        } else if (!FindResult(name) || state_lines != 0) {
+            std::abort();
+        }
+    }
+    if (state_lines != (invocation.print_state ? BeamStateFields().size() : 0)) {
+        std::abort();
+    }
+    const std::string error = err.str();
+    if (std::count(error.begin(), error.end(), '\n') > 2 || (status == cli::ExitStatus::BeamFailed) == error.empty()) {
         std::abort();
     }
     return 0;

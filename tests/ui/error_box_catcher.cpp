@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 
 ErrorBoxCatcher::ErrorBoxCatcher()
 {
@@ -21,5 +22,10 @@ void ErrorBoxCatcher::poll()
     icon = box->icon();
     buttons = box->standardButtons();
     modality = box->windowModality();
+    format = box->textFormat();
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        labelFormat = label->textFormat();
+        labelText = label->text();
+    }
     box->button(QMessageBox::Ok)->click();
 }

@@ -1,4 +1,7 @@
+#include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
+#include <QRawFont>
 #include <QTest>
 
 #include "calc/errors.h"
@@ -67,6 +70,36 @@ private slots:
         QVERIFY(w.control1("LabeledEdit1")->toolTip().isEmpty());
     }
 
+    // The windows' font and picture are made at build time; a caption whose
+    // characters the cut-down font lacks would silently come from the whole
+    // system font again, and a missing picture would leave a blank box.
+    void builtInFontCoversEveryCaptionAndThePictureHasBothScales()
+    {
+        Windows w;
+        QCOMPARE(QFontInfo(w.form1.font()).family(), QStringLiteral("Srcbeam UI"));
+        QFont subsetFont(QStringLiteral("Srcbeam UI"));
+        subsetFont.setPixelSize(11);
+        // The face itself, without the fallback fonts behind it.
+        const QRawFont subset = QRawFont::fromFont(subsetFont);
+        QCOMPARE(subset.familyName(), QStringLiteral("Srcbeam UI"));
+        QVERIFY(!subset.supportsCharacter(QChar(0x9F8D)));  // a character no caption has
+        for (QWidget* form : {static_cast<QWidget*>(&w.form1), static_cast<QWidget*>(&w.form2)}) {
+            QStringList captions{form->windowTitle()};
+            for (const QLabel* label : form->findChildren<QLabel*>()) {
+                captions << label->text();
+            }
+            for (const QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+                captions << button->text();
+            }
+            for (const QString& caption : captions) {
+                for (const QChar c : caption) {
+                    QVERIFY2(subset.supportsCharacter(c), qPrintable(caption));
+                }
+            }
+        }
+        QCOMPARE(QPixmap(QStringLiteral(":/srcbeam/section-picture@2x.png")).size(), QSize(382, 474));
+    }
+
     void workedExampleThroughTheWindow()
     {
         Windows w;
@@ -114,6 +147,24 @@ private slots:
         w.typeWorkedExample();
         QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
         QCOMPARE(w.control1("LabeledEdit11")->text(), QStringLiteral("578.234916206075"));
+    }
+
+    // Rendered as rich text, an image tag in a field would make the box open
+    // the file it names (a device of zeros hangs the program).
+    void markupInAFieldIsShownAsTyped()
+    {
+        Windows w;
+        w.typeWorkedExample();
+        const QString typed = QStringLiteral("<img src=\"/etc/passwd\"><b>x</b>");
+        w.typeInto(w.control1("LabeledEdit1"), typed);
+        ErrorBoxCatcher catcher;
+        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
+        QCOMPARE(catcher.count, 1);
+        const QString message = "'" + typed + "' is not a valid floating point value.";
+        QCOMPARE(catcher.text, message);
+        QCOMPARE(catcher.format, Qt::PlainText);
+        QCOMPARE(catcher.labelFormat, Qt::PlainText);
+        QCOMPARE(catcher.labelText, message);
     }
 
     void neutralAxisPathKeepsTheOldShearText()

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Build-time tool: the windows' font cut down to the characters they show.
+
+The full CJK collection is 19 MB; FreeType would map it and load its tables
+at every start. This keeps every printable ASCII character (anything can be
+typed) and every other character that appears in the given source files (the
+captions, notes and messages), with the outlines, hinting, metrics and layout
+tables unchanged, so the glyphs render exactly as from the full font. The
+result gets a family name of its own, so it never stands in for the system
+font of the same name; characters outside it fall back to the system font.
+
+usage: make_ui_font.py COLLECTION FONT_NUMBER FAMILY OUTPUT SOURCE...
+"""
+
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+
+def characters(paths):
+    text = {chr(code) for code in range(0x20, 0x7F)}
+    for path in paths:
+        with open(path, encoding="utf-8") as source:
+            text.update(ch for ch in source.read() if ord(ch) > 0x7F)
+    return "".join(sorted(text))
+
+
+def rename(font, family):
+    # Every family, full and PostScript name record, localised ones included,
+    # is replaced by our own name.
+    postscript = family.replace(" ", "")
+    names = font["name"]
+    names.names = [record for record in names.names if record.nameID not in (1, 3, 4, 6, 16, 17)]
+    for name_id, value in ((1, family), (3, postscript), (4, family), (6, postscript)):
+        names.setName(value, name_id, 3, 1, 0x409)
+        names.setName(value, name_id, 1, 0, 0)
+    if "CFF " in font:
+        cff = font["CFF "].cff
+        cff.fontNames = [postscript]
+        top = cff.topDictIndex[0]
+        for key in ("FullName", "FamilyName"):
+            if hasattr(top, key):
+                setattr(top, key, family)
+
+
+def main(argv):
+    if len(argv) < 6:
+        sys.stderr.write(__doc__)
+        return 2
+    collection, number, family, output, sources = argv[1], int(argv[2]), argv[3], argv[4], argv[5:]
+    options = subset.Options()
+    options.font_number = number
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.hinting = True
+    font = TTFont(collection, fontNumber=number, lazy=False)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=characters(sources))
+    subsetter.subset(font)
+    rename(font, family)
+    font.save(output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
