@@ -74,11 +74,12 @@ public:
             }
         }
         while (!chunk.empty()) {
-            const std::size_t end = chunk.find_first_of("\r\n");
-            if (end == std::string_view::npos) {
+            const auto found = std::find_if(chunk.begin(), chunk.end(), [](char c) { return c == '\r' || c == '\n'; });
+            if (found == chunk.end()) {
                 FeedPart(chunk, false);
                 return;
             }
+            const auto end = static_cast<std::size_t>(found - chunk.begin());
             std::size_t after = end + 1;
             if (chunk[end] == '\r') {
                 if (after == chunk.size()) {
@@ -122,7 +123,7 @@ private:
         if (skipping_) {
             skipping_ = !ends_line;
         } else {
-            const bool blank = part.find_first_not_of("\r\n") == std::string_view::npos;
+            const bool blank = part.front() == '\r' || part.front() == '\n';
             if (!record_open_ && !blank) {
                 record_open_ = true;
                 record_start_ = line_;

@@ -20,7 +20,14 @@ void CsvWriter::Field(std::string_view text)
     }
     row_started_ = true;
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        buffer_ += text;
+        if (text.size() >= WriteBlockSize) {
+            // A huge field goes out as it is, not through a copy.
+            WriteChecked(out_, buffer_);
+            buffer_.clear();
+            WriteChecked(out_, text);
+        } else {
+            buffer_ += text;
+        }
         return;
     }
     buffer_ += '"';
