@@ -204,10 +204,12 @@ std::vector<Case> Cases()
     const std::string no_memory_limit;
 #endif
     cases.push_back({"2 memory exhausted mid-file",
-                     [huge_text] {
+                     [] {
+                         // The command itself runs in less than 24 MB.
                          ProcessOptions options;
-                         options.address_space_limit = 96UL << 20U;
-                         return Batch(Header + "\n" + GoodRow + "\n" + huge_text + "\n" + GoodRow + "\n", options);
+                         options.address_space_limit = 64UL << 20U;
+                         const std::string field(60 * 1000 * 1000, '7');
+                         return Batch(Header + "\n" + GoodRow + "\n" + field + "\n" + GoodRow + "\n", options);
                      },
                      3,
                      {GoodRow + GoodResults},
