@@ -15,14 +15,14 @@ namespace srcbeam::cli {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t ReadChunkSize = 64 * 1024;
+constexpr std::size_t ReadChunkSize = std::size_t{64} * 1024;
 
 // libcsv grows its field buffer by a fixed block (128 bytes by default), which
 // makes a long field quadratic. The block is kept at least as large as the
 // buffer, so the buffer doubles and a long field stays linear.
-constexpr std::size_t MinBlockSize = 64 * 1024;
+constexpr std::size_t MinBlockSize = std::size_t{64} * 1024;
 // A buffer grown beyond this by one long field is given back afterwards.
-constexpr std::size_t KeptBufferSize = 1024 * 1024;
+constexpr std::size_t KeptBufferSize = std::size_t{1024} * 1024;
 
 // Field texts go to the calculation unchanged, so libcsv must not trim the
 // blanks and tabs around unquoted fields, as it does by default.

@@ -9,7 +9,7 @@ namespace {
 
 // Large enough that writing costs little next to the calculation, small
 // enough that a full disk is noticed soon.
-constexpr std::size_t WriteBlockSize = 64 * 1024;
+constexpr std::size_t WriteBlockSize = std::size_t{64} * 1024;
 
 }  // namespace
 
