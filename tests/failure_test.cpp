@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 
 #include "tests/process.h"
 
@@ -102,9 +101,10 @@ const std::string CannotWrite = "srcbeam-calc: cannot write results: ";
 // as the first not checked: together they cover the input.
 void ExpectRowsUpToFirstUnchecked(const ProcessResult& r)
 {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(r.err, match, std::regex("lines from ([0-9]+) on not checked"))) << r.err;
-    const auto first_unchecked = std::stoul(match[1]);
+    constexpr std::string_view Before = "lines from ";
+    const std::size_t at = r.err.find(Before);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const auto first_unchecked = std::stoul(r.err.substr(at + Before.size()));
     const auto rows = static_cast<unsigned long>(std::count(r.out.begin(), r.out.end(), '\n'));
     EXPECT_EQ(rows, first_unchecked - 1) << "header and rows written, one per line before the first not checked";
 }
