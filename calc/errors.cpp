@@ -20,7 +20,10 @@ void RaiseFault(Fault fault)
 
 std::string ErrorBoxText(std::string_view message)
 {
-    std::string text(message);
+    std::string text;
+    // Room for the full stop, so that a huge message is not copied twice.
+    text.reserve(message.size() + 1);
+    text = message;
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) {
         text += '.';
     }

@@ -39,13 +39,14 @@ public:
             ReadHeader(record.fields);
             return;
         }
-        const BeamOutcome outcome = Run(record);
+        // The input columns first: the calculation then takes the fields over.
         for (const std::string& field : record.fields) {
             writer_.Field(field);
         }
         for (std::size_t i = record.fields.size(); i < columns_.size(); ++i) {
             writer_.Field("");
         }
+        const BeamOutcome outcome = Run(record);
         for (const ResultInfo& info : ResultTable) {
             writer_.Field(TextOrEmpty(outcome.results.Text(info.result)));
         }
@@ -90,7 +91,7 @@ private:
 
     // The error column is the error box text, with a long field text it
     // quotes abbreviated; the input columns repeat the field whole.
-    BeamOutcome Run(const CsvRecord& record) const
+    BeamOutcome Run(CsvRecord& record) const
     {
         BeamOutcome outcome;
         if (!record.problem.empty()) {
@@ -107,7 +108,7 @@ private:
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
             // An empty load cell counts as a load not given.
             if (!(IsLoad(columns_[i]) && record.fields[i].empty())) {
-                inputs.Set(columns_[i], record.fields[i]);
+                inputs.Set(columns_[i], std::move(record.fields[i]));
             }
         }
         if (inputs.Has(Input::ConcreteGrade)) {
@@ -120,7 +121,8 @@ private:
         TBeamState state;
         outcome = RunBeam(inputs, state);
         if (outcome.error && outcome.error_input) {
-            outcome.error = ReadableError(*outcome.error, inputs.Text(*outcome.error_input));
+            const auto& given = inputs.Given(*outcome.error_input);
+            outcome.error = ReadableError(*outcome.error, given ? *given : inputs.Text(*outcome.error_input));
         }
         return outcome;
     }

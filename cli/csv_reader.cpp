@@ -15,14 +15,14 @@ namespace srcbeam::cli {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t ReadChunkSize = 64 * 1024;
+constexpr std::size_t ReadChunkSize = std::size_t{64} * 1024;
 
 // libcsv grows its field buffer by a fixed block (128 bytes by default), which
 // makes a long field quadratic. The block is kept at least as large as the
 // buffer, so the buffer doubles and a long field stays linear.
-constexpr std::size_t MinBlockSize = 64 * 1024;
+constexpr std::size_t MinBlockSize = std::size_t{64} * 1024;
 // A buffer grown beyond this by one long field is given back afterwards.
-constexpr std::size_t KeptBufferSize = 1024 * 1024;
+constexpr std::size_t KeptBufferSize = std::size_t{1024} * 1024;
 
 // Field texts go to the calculation unchanged, so libcsv must not trim the
 // blanks and tabs around unquoted fields, as it does by default.
@@ -74,11 +74,12 @@ public:
             }
         }
         while (!chunk.empty()) {
-            const std::size_t end = chunk.find_first_of("\r\n");
-            if (end == std::string_view::npos) {
+            const auto found = std::find_if(chunk.begin(), chunk.end(), [](char c) { return c == '\r' || c == '\n'; });
+            if (found == chunk.end()) {
                 FeedPart(chunk, false);
                 return;
             }
+            const auto end = static_cast<std::size_t>(found - chunk.begin());
             std::size_t after = end + 1;
             if (chunk[end] == '\r') {
                 if (after == chunk.size()) {
@@ -122,7 +123,7 @@ private:
         if (skipping_) {
             skipping_ = !ends_line;
         } else {
-            const bool blank = part.find_first_not_of("\r\n") == std::string_view::npos;
+            const bool blank = part.front() == '\r' || part.front() == '\n';
             if (!record_open_ && !blank) {
                 record_open_ = true;
                 record_start_ = line_;

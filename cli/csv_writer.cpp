@@ -9,7 +9,7 @@ namespace {
 
 // Large enough that writing costs little next to the calculation, small
 // enough that a full disk is noticed soon.
-constexpr std::size_t WriteBlockSize = 64 * 1024;
+constexpr std::size_t WriteBlockSize = std::size_t{64} * 1024;
 
 // Whether a field must be quoted. One pass over the text: find_first_of
 // would call memchr on the four special characters for every character.
@@ -32,7 +32,14 @@ void CsvWriter::Field(std::string_view text)
     }
     row_started_ = true;
     if (!NeedsQuotes(text)) {
-        buffer_ += text;
+        if (text.size() >= WriteBlockSize) {
+            // A huge field goes out as it is, not through a copy.
+            WriteChecked(out_, buffer_);
+            buffer_.clear();
+            WriteChecked(out_, text);
+        } else {
+            buffer_ += text;
+        }
         return;
     }
     buffer_ += '"';

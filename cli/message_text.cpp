@@ -1,6 +1,6 @@
 #include "cli/message_text.h"
 
-#include <array>
+#include <algorithm>
 
 #include "calc/decimal_separator.h"
 
@@ -76,19 +76,21 @@ std::string Abbreviated(std::string_view text)
     if (text.size() <= ReadableLength) {
         return std::string(text);
     }
+    std::string_view rest = text;
     std::size_t characters = 0;
-    std::size_t kept_bytes = 0;
-    for (std::string_view rest = text; !rest.empty(); ++characters) {
-        const std::size_t length = CharacterLength(rest);
-        if (characters < ReadableLength) {
-            kept_bytes += length;
-        }
-        rest.remove_prefix(length);
+    for (; characters < ReadableLength && !rest.empty(); ++characters) {
+        rest.remove_prefix(CharacterLength(rest));
     }
-    if (characters <= ReadableLength) {
+    if (rest.empty()) {
         return std::string(text);
     }
-    return std::string(text.substr(0, kept_bytes)) + "\u2026 (" + std::to_string(characters) + " characters)";
+    // The rest of a huge text is only counted: every byte but a UTF-8
+    // continuation byte begins a character.
+    const auto more = std::count_if(rest.begin(), rest.end(),
+                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
+    const std::size_t kept_bytes = text.size() - rest.size();
+    return std::string(text.substr(0, kept_bytes)) + "\u2026 (" +
+           std::to_string(characters + static_cast<std::size_t>(more)) + " characters)";
 }
 
 std::string ReadableError(std::string_view error, std::string_view quoted_text)

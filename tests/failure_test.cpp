@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 
 #include "tests/process.h"
 
@@ -102,9 +101,10 @@ const std::string CannotWrite = "srcbeam-calc: cannot write results: ";
 // as the first not checked: together they cover the input.
 void ExpectRowsUpToFirstUnchecked(const ProcessResult& r)
 {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(r.err, match, std::regex("lines from ([0-9]+) on not checked"))) << r.err;
-    const auto first_unchecked = std::stoul(match[1]);
+    constexpr std::string_view Before = "lines from ";
+    const std::size_t at = r.err.find(Before);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const auto first_unchecked = std::stoul(r.err.substr(at + Before.size()));
     const auto rows = static_cast<unsigned long>(std::count(r.out.begin(), r.out.end(), '\n'));
     EXPECT_EQ(rows, first_unchecked - 1) << "header and rows written, one per line before the first not checked";
 }
@@ -204,10 +204,12 @@ std::vector<Case> Cases()
     const std::string no_memory_limit;
 #endif
     cases.push_back({"2 memory exhausted mid-file",
-                     [huge_text] {
+                     [] {
+                         // The command itself runs in less than 24 MB.
                          ProcessOptions options;
-                         options.address_space_limit = 96UL << 20U;
-                         return Batch(Header + "\n" + GoodRow + "\n" + huge_text + "\n" + GoodRow + "\n", options);
+                         options.address_space_limit = 64UL << 20U;
+                         const std::string field(60 * 1000 * 1000, '7');
+                         return Batch(Header + "\n" + GoodRow + "\n" + field + "\n" + GoodRow + "\n", options);
                      },
                      3,
                      {GoodRow + GoodResults},
