@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "calc/errors.h"
-#include "calc/extended.h"
+#include "calc/extended_decimal.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
 
@@ -19,7 +19,7 @@ double ReadInput(const InputSource& inputs, Input input)
 // A result text from the extended quotient of a stored value and its unit.
 void PublishQuotient(ResultSink& results, Result result, Ext quotient)
 {
-    results.Publish(result, FormatResultField(quotient.Value()), static_cast<double>(quotient.Value()));
+    results.Publish(result, FormatResultField(quotient), quotient.ToDouble());
 }
 
 // (((3.14 × count) × diameter) × diameter) / 4
@@ -90,7 +90,7 @@ void CalculateCapacity(TBeamState& s, const InputSource& inputs, ResultSink& res
     }
 
     s.NeutralAxisDepth = Store(((((As - As_top) * fy) + ((fa * tw) * h)) + (((As_top + Aaf) - (as_top * tw)) * fc)) /
-                               (((b - (1.25L * tw)) * fc) + ((2.5L * fa) * tw)));
+                               (((b - (1.25_ext * tw)) * fc) + ((2.5_ext * fa) * tw)));
     const Ext x = Ext::Of(s.NeutralAxisDepth);
 
     // Moment capacity, built up term by term; each partial sum is stored.
@@ -103,7 +103,7 @@ void CalculateCapacity(TBeamState& s, const InputSource& inputs, ResultSink& res
                              ((((fc * b) * x) * x) / 2));
     PublishQuotient(results, Result::Bending, Ext::Of(s.MomentCapacity) / 1000000);
 
-    s.ShearCapacity = Store((((0.08L * fc) * b) * (h - as)) + (((0.58L * fa) * tw) * (hs - (2 * tf))));
+    s.ShearCapacity = Store((((0.08_ext * fc) * b) * (h - as)) + (((0.58_ext * fa) * tw) * (hs - (2 * tf))));
     PublishQuotient(results, Result::Shear, Ext::Of(s.ShearCapacity) / 1000);
 }
 

@@ -1,6 +1,6 @@
 #include "calc/serviceability.h"
 
-#include "calc/extended.h"
+#include "calc/extended_decimal.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
 
@@ -46,35 +46,36 @@ void CalculateServiceability(TBeamState& s, const InputSource& inputs, ResultSin
     const Ext L = Ext::Of(s.Span);
     const Ext a = RebarEdgeDistance;
 
-    s.CrackingMoment = Store((((0.235L * b) * h) * h) * Ext::Of(s.Ftk));
+    s.CrackingMoment = Store((((0.235_ext * b) * h) * h) * Ext::Of(s.Ftk));
 
     // Strain non-uniformity coefficient, bounded to 0.4 ... 1.0; each bound
     // compares the constant with the value already stored.
-    s.Psi = Store((1 - (Ext::Of(s.CrackingMoment) / Ms)) * 1.1L);
-    if (Ext(0.4L) > Ext::Of(s.Psi)) {
-        s.Psi = Store(0.4L);
+    s.Psi = Store((1 - (Ext::Of(s.CrackingMoment) / Ms)) * 1.1_ext);
+    if (0.4_ext > Ext::Of(s.Psi)) {
+        s.Psi = Store(0.4_ext);
     }
-    if (Ext::Of(s.Psi) > Ext(1.0L)) {
-        s.Psi = Store(1.0L);
+    if (Ext::Of(s.Psi) > Ext(1)) {
+        s.Psi = Store(1);
     }
 
-    s.WebRatio = Store((((0.25L * h) - as) - tf) / (hs - (2 * tf)));
+    s.WebRatio = Store((((0.25_ext * h) - as) - tf) / (hs - (2 * tf)));
     const Ext k = Ext::Of(s.WebRatio);
 
     // Bottom bars, tension flange and web share, each with its lever arm.
-    s.SteelStress = Store(Ms / (((((h - a) * As) + (((h - as) - (tf / 2)) * Aaf)) +
-                                 ((((hs - (2 * tf)) * k) * tw) * (((0.875L * h) - (0.5L * as)) - (0.5L * tf)))) *
-                                0.87L));
+    s.SteelStress =
+        Store(Ms / (((((h - a) * As) + (((h - as) - (tf / 2)) * Aaf)) +
+                     ((((hs - (2 * tf)) * k) * tw) * (((0.875_ext * h) - (0.5_ext * as)) - (0.5_ext * tf)))) *
+                    0.87_ext));
 
     // The steel section's perimeter counts with the weight 0.7.
-    s.BarPerimeter = Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7L));
+    s.BarPerimeter = Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7_ext));
 
     // At, the steel area in the tension zone, is formed afresh in both steps.
     s.EquivalentDiameter = Store((((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) * 4) / Ext::Of(s.BarPerimeter));
-    s.EffectiveRatio = Store(((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) / ((0.5L * b) * h));
+    s.EffectiveRatio = Store(((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) / ((0.5_ext * b) * h));
 
-    s.CrackWidth = Store((((2.1L * Ext::Of(s.Psi)) * Ext::Of(s.SteelStress)) *
-                          (((0.08L * Ext::Of(s.EquivalentDiameter)) / Ext::Of(s.EffectiveRatio)) + 47.5L)) /
+    s.CrackWidth = Store((((2.1_ext * Ext::Of(s.Psi)) * Ext::Of(s.SteelStress)) *
+                          (((0.08_ext * Ext::Of(s.EquivalentDiameter)) / Ext::Of(s.EffectiveRatio)) + 47.5_ext)) /
                          RebarModulus);
     PublishStored(results, Result::Crack, s.CrackWidth);
 
@@ -84,17 +85,17 @@ void CalculateServiceability(TBeamState& s, const InputSource& inputs, ResultSin
     s.WebHeight = Store(hs - (2 * tf));
     const Ext hw = Ext::Of(s.WebHeight);
     s.SteelInertia = Store(((((tw * hw) * hw) * hw) / 12) + (((((2 * bs) * tf) * (hs + tf)) * (hs + tf)) / 4));
-    s.Theta = Store((((-0.4L) * Ext::Of(s.CompressionRatio)) / Ext::Of(s.TensionRatio)) + 2);
+    s.Theta = Store((((-0.4_ext) * Ext::Of(s.CompressionRatio)) / Ext::Of(s.TensionRatio)) + 2);
     s.Ec = LookUpConcreteGrade(s.ConcreteGradeIndex).ec;
 
     const Ext Ec = Ext::Of(s.Ec);
-    s.ShortTermStiffness =
-        Store((((((RebarStiffnessFactor * Ext::Of(s.TensionRatio)) / Ec) + 0.22L) * Ec) * Ext::Of(s.ConcreteInertia)) +
-              (SteelModulus * Ext::Of(s.SteelInertia)));
+    s.ShortTermStiffness = Store(
+        (((((RebarStiffnessFactor * Ext::Of(s.TensionRatio)) / Ec) + 0.22_ext) * Ec) * Ext::Of(s.ConcreteInertia)) +
+        (SteelModulus * Ext::Of(s.SteelInertia)));
     s.LongTermStiffness = Store((Ms * Ext::Of(s.ShortTermStiffness)) / (((Ext::Of(s.Theta) - 1) * Ml) + Ms));
     PublishStored(results, Result::Stiffness, s.LongTermStiffness);
 
-    s.Deflection = Store((((0.104L * Ml) * L) * L) / Ext::Of(s.LongTermStiffness));
+    s.Deflection = Store((((0.104_ext * Ml) * L) * L) / Ext::Of(s.LongTermStiffness));
     PublishStored(results, Result::Deflection, s.Deflection);
 }
 
