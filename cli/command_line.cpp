@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "calc/decimal_separator.h"
+#include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/results.h"
 #include "cli/exit_status.h"
@@ -91,6 +92,8 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             invocation.help = true;
+        } else if (arg == "--version") {
+            invocation.version = true;
         } else if (arg == "--state") {
             invocation.print_state = true;
         } else if (arg.starts_with(SeparatorOption)) {
@@ -149,6 +152,7 @@ Options:
                            (default: the system locale's)
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
                            standard input; header row of the keys above
+  --version                show the version and the extended-precision backend
   --help                   show this text
 
 Output: one line NAME=TEXT per result written, in the order written:
@@ -161,6 +165,11 @@ Exit status: 0 success; 1 a calculation error (its text on standard error,
 the results written before it and the state still printed); 2 a usage error.
 In batch mode, 1 when any row failed.
 )";
+}
+
+std::string VersionText()
+{
+    return "srcbeam-calc " SRCBEAM_VERSION " (" + std::string(ExtendedBackend) + ")\n";
 }
 
 }  // namespace srcbeam::cli

@@ -12,6 +12,7 @@ namespace srcbeam::cli {
 
 struct Invocation {
     bool help = false;
+    bool version = false;
     bool print_state = false;
     std::optional<std::string> decimal_separator;
     std::optional<std::string> csv_path;  // "-" for standard input
@@ -27,5 +28,8 @@ struct Invocation {
 [[nodiscard]] std::optional<std::string> ConcreteTextProblem(std::string_view text);
 
 [[nodiscard]] std::string HelpText();
+
+// The program's version and the extended-precision backend it computes with.
+[[nodiscard]] std::string VersionText();
 
 }  // namespace srcbeam::cli
