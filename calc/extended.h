@@ -157,7 +157,7 @@ public:
     }
     [[nodiscard]] constexpr bool IsNaN() const noexcept;
     [[nodiscard]] constexpr bool IsInfinity() const noexcept;
-    [[nodiscard]] constexpr bool SignBit() const noexcept;
+    [[nodiscard]] bool SignBit() const noexcept;
     // e with |value| = f × 2^e and 0.5 <= f < 1, for a finite non-zero value.
     [[nodiscard]] int BinaryExponent() const noexcept;
     // The nearest integer, ties to even, of a value from 0 below 2^63.
@@ -192,7 +192,7 @@ constexpr bool Ext::IsInfinity() const noexcept
 {
     return value_.IsInfinity();
 }
-constexpr bool Ext::SignBit() const noexcept
+inline bool Ext::SignBit() const noexcept
 {
     return value_.SignBit();
 }
@@ -236,7 +236,7 @@ constexpr bool Ext::IsInfinity() const noexcept
 {
     return __builtin_isinf(value_);
 }
-constexpr bool Ext::SignBit() const noexcept
+inline bool Ext::SignBit() const noexcept
 {
     return __builtin_signbit(value_);
 }

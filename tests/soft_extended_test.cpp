@@ -186,7 +186,7 @@ TEST_F(AgainstX87, Comparisons)
     for (int i = 0; i < SamplesPerOperation; ++i) {
         const ExtendedBits a_bits = source.Next();
         // Every fourth pair compares a value with itself or its negation.
-        const ExtendedBits b_bits = i % 4 == 0 ? SoftExtended::FromBits(a_bits).Bits()
+        const ExtendedBits b_bits = i % 4 == 0   ? SoftExtended::FromBits(a_bits).Bits()
                                     : i % 4 == 1 ? (-SoftExtended::FromBits(a_bits)).Bits()
                                                  : source.Next();
         const SoftExtended a = SoftExtended::FromBits(a_bits);
@@ -260,11 +260,16 @@ TEST_F(AgainstX87, DecimalConstantsAreTheNearestExtendedValues)
         Ext constant;
         long double literal;
     } cases[] = {
-        {3.14_ext, 3.14L},   {0.08_ext, 0.08L},     {0.58_ext, 0.58L},   {1.25_ext, 1.25L},
-        {2.5_ext, 2.5L},     {0.235_ext, 0.235L},   {1.1_ext, 1.1L},     {0.4_ext, 0.4L},
-        {0.25_ext, 0.25L},   {0.875_ext, 0.875L},   {0.87_ext, 0.87L},   {0.7_ext, 0.7L},
-        {2.1_ext, 2.1L},     {47.5_ext, 47.5L},     {0.22_ext, 0.22L},   {0.104_ext, 0.104L},
-        {1e-27_ext, 1e-27L}, {9.999e26_ext, 9.999e26L}, {0.1_ext, 0.1L}, {1234567890.123456789_ext, 1234567890.123456789L},
+        {3.14_ext, 3.14L},   {0.08_ext, 0.08L},
+        {0.58_ext, 0.58L},   {1.25_ext, 1.25L},
+        {2.5_ext, 2.5L},     {0.235_ext, 0.235L},
+        {1.1_ext, 1.1L},     {0.4_ext, 0.4L},
+        {0.25_ext, 0.25L},   {0.875_ext, 0.875L},
+        {0.87_ext, 0.87L},   {0.7_ext, 0.7L},
+        {2.1_ext, 2.1L},     {47.5_ext, 47.5L},
+        {0.22_ext, 0.22L},   {0.104_ext, 0.104L},
+        {1e-27_ext, 1e-27L}, {9.999e26_ext, 9.999e26L},
+        {0.1_ext, 0.1L},     {1234567890.123456789_ext, 1234567890.123456789L},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.constant.Bits(), BitsOfLongDouble(c.literal)) << static_cast<double>(c.literal);
