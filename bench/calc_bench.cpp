@@ -12,6 +12,7 @@
 #include "bench/ratio_reporter.h"
 #include "calc/beam_run.h"
 #include "calc/capacity.h"
+#include "calc/extended_decimal.h"
 #include "calc/fpu_environment.h"
 #include "calc/input_texts.h"
 #include "calc/numeric_field.h"
@@ -146,13 +147,17 @@ void StrtoldTexts(benchmark::State& bench)
 }
 BENCHMARK(StrtoldTexts);
 
-const std::array<long double, 8> Values{
+const std::array<Ext, 8> Values{
+    578.234916206075_ext, 613.884_ext, 0.0872517147907575_ext, 7.17e13_ext, Ext(2) / 3, 1e-5_ext, 150, -2.5_ext};
+
+// The same values for the library's conversion.
+const std::array<long double, 8> LongDoubleValues{
     578.234916206075L, 613.884L, 0.0872517147907575L, 7.17e13L, 2.0L / 3.0L, 1e-5L, 150.0L, -2.5L};
 
 void FormatResultFieldValues(benchmark::State& bench)
 {
     for (auto _ : bench) {
-        for (const long double value : Values) {
+        for (const Ext value : Values) {
             benchmark::DoNotOptimize(FormatResultField(value));
         }
     }
@@ -163,7 +168,7 @@ void ToCharsValues(benchmark::State& bench)
 {
     std::array<char, 64> buffer{};
     for (auto _ : bench) {
-        for (const long double value : Values) {
+        for (const long double value : LongDoubleValues) {
             benchmark::DoNotOptimize(
                 std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15));
         }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "calc/errors.h"
-#include "calc/extended.h"
+#include "calc/extended_decimal.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
 #include "calc/plain_double.h"
@@ -22,7 +22,7 @@ double ReadInput(const InputSource& inputs, Input input)
 template <class Number>
 void PublishQuotient(ResultSink& results, Result result, Number quotient)
 {
-    results.Publish(result, FormatResultField(quotient.Value()), static_cast<double>(quotient.Value()));
+    results.Publish(result, FormatResultField(quotient), quotient.ToDouble());
 }
 
 // (((3.14 × count) × diameter) × diameter) / 4
@@ -95,7 +95,7 @@ void CalculateCapacityIn(TBeamState& s, const InputSource& inputs, ResultSink& r
     }
 
     s.NeutralAxisDepth = Store(((((As - As_top) * fy) + ((fa * tw) * h)) + (((As_top + Aaf) - (as_top * tw)) * fc)) /
-                               (((b - (1.25L * tw)) * fc) + ((2.5L * fa) * tw)));
+                               (((b - (1.25_ext * tw)) * fc) + ((2.5_ext * fa) * tw)));
     const Number x = Number::Of(s.NeutralAxisDepth);
 
     // Moment capacity, built up term by term; each partial sum is stored.
@@ -108,7 +108,7 @@ void CalculateCapacityIn(TBeamState& s, const InputSource& inputs, ResultSink& r
                              ((((fc * b) * x) * x) / 2));
     PublishQuotient(results, Result::Bending, Number::Of(s.MomentCapacity) / 1000000);
 
-    s.ShearCapacity = Store((((0.08L * fc) * b) * (h - as)) + (((0.58L * fa) * tw) * (hs - (2 * tf))));
+    s.ShearCapacity = Store((((0.08_ext * fc) * b) * (h - as)) + (((0.58_ext * fa) * tw) * (hs - (2 * tf))));
     PublishQuotient(results, Result::Shear, Number::Of(s.ShearCapacity) / 1000);
 }
 

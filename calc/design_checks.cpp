@@ -42,8 +42,7 @@ std::optional<double> ReadNumber(const CheckTexts& texts, CheckInput input)
     }
     const std::string_view key = Describe(input).key;
     try {
-        const long double value = ReadNumericField(*given);
-        const auto number = static_cast<double>(value);
+        const double number = ReadNumericField(*given).ToDouble();
         if (!std::isfinite(number)) {
             throw CheckInputError(input, std::string(key) + ": " + Quoted(*given) + " is too large");
         }

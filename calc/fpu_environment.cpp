@@ -1,10 +1,13 @@
 #include "calc/fpu_environment.h"
 
-#if !(defined(__x86_64__) || defined(__i386__)) || !(defined(__GNUC__) || defined(__clang__))
-#error "srcbeam needs an x86 target and a GCC-compatible compiler for the x87 control word"
+#if !SRCBEAM_HAS_X87_CONTROL_WORD
+#include <cfenv>
 #endif
 
 namespace srcbeam {
+
+#if SRCBEAM_HAS_X87_CONTROL_WORD
+
 namespace {
 
 void WriteControlWord(std::uint16_t word) noexcept
@@ -39,5 +42,15 @@ ScopedCalculationPrecision::~ScopedCalculationPrecision()
         WriteControlWord(saved_);
     }
 }
+
+#else
+
+void ResetFloatingPointEnvironment() noexcept
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetround(FE_TONEAREST);
+}
+
+#endif
 
 }  // namespace srcbeam

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/extended_decimal.h"
+
 namespace srcbeam {
 
 struct ConcreteGrade {
@@ -42,11 +44,11 @@ inline constexpr std::array ConcreteGrades{
 
 inline constexpr std::array<std::string_view, 2> SteelGrades{"Q235", "Q345"};
 
-inline constexpr long double RebarStrength = 310.0L;            // bars of both rows, N/mm²
-inline constexpr long double RebarEdgeDistance = 35.0L;         // bar centre to concrete face, mm
-inline constexpr long double CircleRatio = 3.14L;               // the value taken for π
-inline constexpr long double RebarModulus = 200000.0L;          // N/mm²
-inline constexpr long double SteelModulus = 206000.0L;          // N/mm²
-inline constexpr long double RebarStiffnessFactor = 750000.0L;  // N/mm²
+inline constexpr Ext RebarStrength = 310;            // bars of both rows, N/mm²
+inline constexpr Ext RebarEdgeDistance = 35;         // bar centre to concrete face, mm
+inline constexpr Ext CircleRatio = 3.14_ext;         // the value taken for π
+inline constexpr Ext RebarModulus = 200000;          // N/mm²
+inline constexpr Ext SteelModulus = 206000;          // N/mm²
+inline constexpr Ext RebarStiffnessFactor = 750000;  // N/mm²
 
 }  // namespace srcbeam

@@ -9,6 +9,7 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
+#include "calc/extended_decimal.h"
 #include "calc/fpu_environment.h"
 
 namespace srcbeam {
@@ -23,67 +24,12 @@ constexpr bool IsDigit(char c) noexcept
 // left over after that makes the text no number.
 constexpr int ExponentLimit = 500;
 
-// Powers of ten up to 10^27 are exact in the 64-bit significand
-// (5^27 < 2^64), so a text of up to 19 digits with a scale in that range is
-// rounded once.
-constexpr int ExactPowers = 27;
-
-constexpr std::array<long double, ExactPowers + 1> MakeExactPowers()
-{
-    std::array<long double, ExactPowers + 1> powers{};
-    long double power = 1.0L;
-    for (auto& entry : powers) {
-        entry = power;
-        power *= 10.0L;
-    }
-    return powers;
-}
-
-constexpr auto ExactPowersOfTen = MakeExactPowers();
-
-// 10^n for 0 <= n <= MaxScaleStep; beyond the exact range by binary powering.
-constexpr std::int64_t MaxScaleStep = 4096;
-
-long double PowerOfTen(std::int64_t n)
-{
-    if (n <= ExactPowers) {
-        return ExactPowersOfTen[static_cast<std::size_t>(n)];
-    }
-    long double result = 1.0L;
-    long double base = 10.0L;
-    for (auto bits = static_cast<std::uint64_t>(n); bits != 0; bits >>= 1U) {
-        if ((bits & 1U) != 0) {
-            result *= base;
-        }
-        base *= base;
-    }
-    return result;
-}
-
-// m × 10^scale, applied in steps that each stay inside the extended range.
-// Returns an infinity when the value is too large for extended.
-long double Scale(long double mantissa, std::int64_t scale)
-{
-    long double value = mantissa;
-    while (scale > 0 && !std::isinf(value)) {
-        const std::int64_t step = std::min(scale, MaxScaleStep);
-        value *= PowerOfTen(step);
-        scale -= step;
-    }
-    while (scale < 0 && value != 0.0L) {
-        const std::int64_t step = std::min(-scale, MaxScaleStep);
-        value /= PowerOfTen(step);
-        scale += step;
-    }
-    return value;
-}
-
 class NumberScanner {
 public:
     NumberScanner(std::string_view text, std::string_view separator) : text_(text), separator_(separator) {}
 
     // The value of the text, or false when it is no number.
-    bool Scan(long double& value)
+    bool Scan(Ext& value)
     {
         SkipBlanks();
         bool negative = false;
@@ -91,7 +37,7 @@ public:
             negative = text_[pos_] == '-';
             ++pos_;
         }
-        long double mantissa = 0.0L;
+        Ext mantissa = 0;
         std::int64_t fraction_digits = 0;
         const bool integer_part = TakeDigits(mantissa, nullptr);
         bool fraction_part = false;
@@ -108,12 +54,12 @@ public:
             return false;
         }
         SkipBlanks();
-        if (pos_ != text_.size() || std::isinf(mantissa)) {
+        if (pos_ != text_.size() || mantissa.IsInfinity()) {
             return false;
         }
         // Zero stays zero at any scale (its sign is kept).
-        const long double magnitude = mantissa == 0.0L ? 0.0L : Scale(mantissa, exponent - fraction_digits);
-        if (std::isinf(magnitude)) {
+        const Ext magnitude = mantissa.IsZero() ? Ext(0) : ScaleByPowerOfTen(mantissa, exponent - fraction_digits);
+        if (magnitude.IsInfinity()) {
             return false;
         }
         value = negative ? -magnitude : magnitude;
@@ -133,7 +79,7 @@ private:
     // Accumulates digits as m = m × 10 + digit, each step rounded to nearest.
     // Below 2^64 every step is exact, so the integer is gathered in 64 bits
     // and carried on at extended precision only once it would outgrow them.
-    bool TakeDigits(long double& mantissa, std::int64_t* count)
+    bool TakeDigits(Ext& mantissa, std::int64_t* count)
     {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && IsDigit(text_[pos_])) {
@@ -143,14 +89,14 @@ private:
             } else {
                 if (!extended_) {
                     extended_ = true;
-                    mantissa = static_cast<long double>(exact_);
+                    mantissa = Ext::OfUnsigned(exact_);
                 }
-                mantissa = mantissa * 10.0L + static_cast<long double>(digit);
+                mantissa = mantissa * 10 + static_cast<int>(digit);
             }
             ++pos_;
         }
         if (!extended_) {
-            mantissa = static_cast<long double>(exact_);
+            mantissa = Ext::OfUnsigned(exact_);
         }
         if (count != nullptr) {
             *count += static_cast<std::int64_t>(pos_ - start);
@@ -202,18 +148,16 @@ constexpr std::uint64_t Seventeen = Eighteen / 10;                // 10^17
 // extended precision and rounded to nearest (ties to even) like every x87
 // result. Powers beyond 10^27 are not exact, so N may differ in its last
 // place from the exactly rounded value; the 15-digit cut below absorbs that.
-std::uint64_t EighteenDigits(long double magnitude, int exponent)
+std::uint64_t EighteenDigits(Ext magnitude, int exponent)
 {
-    const long double scaled = Scale(magnitude, 18 - static_cast<std::int64_t>(exponent));
-    return static_cast<std::uint64_t>(std::llrint(scaled));
+    return ScaleByPowerOfTen(magnitude, 18 - static_cast<std::int64_t>(exponent)).RoundToUnsigned();
 }
 
-SignificantDigits Cut15(long double magnitude)
+SignificantDigits Cut15(Ext magnitude)
 {
     // Estimate E from the binary exponent (log10 2 ≈ 0.30103), then correct it
     // so that 10^17 <= N < 10^18.
-    int binary_exponent = 0;
-    (void)std::frexp(magnitude, &binary_exponent);
+    const int binary_exponent = magnitude.BinaryExponent();
     int exponent = static_cast<int>(std::floor(static_cast<double>(binary_exponent - 1) * 0.30102999566398120)) + 1;
     std::uint64_t n = EighteenDigits(magnitude, exponent);
     if (n < Seventeen) {
@@ -284,10 +228,12 @@ private:
 
 }  // namespace
 
-long double ReadNumericField(std::string_view text)
+Ext ReadNumericField(std::string_view text)
 {
+#if SRCBEAM_HAS_X87_CONTROL_WORD
     const ScopedCalculationPrecision precision;
-    long double value = 0.0L;
+#endif
+    Ext value = 0;
     if (!NumberScanner(text, DecimalSeparator()).Scan(value)) {
         std::string message;
         message.reserve(text.size() + 40);
@@ -299,18 +245,18 @@ long double ReadNumericField(std::string_view text)
     return value;
 }
 
-std::string FormatResultField(long double value)
+std::string FormatResultField(Ext value)
 {
-    if (std::isnan(value)) {
+    if (value.IsNaN()) {
         return "NAN";
     }
-    if (std::isinf(value)) {
-        return value < 0 ? "-INF" : "INF";
+    if (value.IsInfinity()) {
+        return value.SignBit() ? "-INF" : "INF";
     }
-    if (value == 0.0L) {
+    if (value.IsZero()) {
         return "0";
     }
-    const SignificantDigits cut = Cut15(std::fabs(value));
+    const SignificantDigits cut = Cut15(value.SignBit() ? -value : value);
     const std::string_view digits(cut.digits.data(), cut.count);
     const int e = cut.exponent;
     const std::string_view separator = DecimalSeparator();
@@ -318,7 +264,7 @@ std::string FormatResultField(long double value)
     // At most 28 bytes: sign, 15 digits, a separator of up to 4 bytes, "E-"
     // and a 4-digit exponent, or "0", a separator, 3 zeros and 15 digits.
     TextBuffer text;
-    if (value < 0) {
+    if (value.SignBit()) {
         text += '-';
     }
     if (e > 15 || e < -3) {

@@ -6,13 +6,18 @@
 
 #include <cmath>
 
+#include <string>
+
 #include "calc/errors.h"
+#include "calc/extended.h"
+#include "calc/numeric_field.h"
 
 namespace srcbeam {
 
 class PlainDouble {
 public:
-    constexpr PlainDouble(long double value) noexcept : value_(static_cast<double>(value)) {}  // NOLINT
+    // Constants and converted inputs arrive extended and are rounded once.
+    constexpr PlainDouble(Ext value) noexcept : value_(value.ToDouble()) {}  // NOLINT
     constexpr PlainDouble(int value) noexcept : value_(value) {}                               // NOLINT
     PlainDouble(double) = delete;
 
@@ -24,6 +29,7 @@ public:
     }
 
     [[nodiscard]] constexpr double Value() const noexcept { return value_; }
+    [[nodiscard]] constexpr double ToDouble() const noexcept { return value_; }
 
     friend PlainDouble operator+(PlainDouble a, PlainDouble b) noexcept { return Of(a.value_ + b.value_); }
     friend PlainDouble operator-(PlainDouble a, PlainDouble b) noexcept { return Of(a.value_ - b.value_); }
@@ -50,6 +56,11 @@ inline double Store(PlainDouble value)
         RaiseFault(Fault::Overflow);
     }
     return value.Value();
+}
+
+inline std::string FormatResultField(PlainDouble value)
+{
+    return FormatResultField(value.Value());
 }
 
 }  // namespace srcbeam

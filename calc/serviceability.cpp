@@ -1,7 +1,7 @@
 #include "calc/serviceability.h"
 
 #include "calc/errors.h"
-#include "calc/extended.h"
+#include "calc/extended_decimal.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
 #include "calc/plain_double.h"
@@ -50,35 +50,35 @@ void CalculateServiceabilityIn(TBeamState& s, const InputSource& inputs, ResultS
     const Number L = Number::Of(s.Span);
     const Number a = RebarEdgeDistance;
 
-    s.CrackingMoment = Store((((0.235L * b) * h) * h) * Number::Of(s.Ftk));
+    s.CrackingMoment = Store((((0.235_ext * b) * h) * h) * Number::Of(s.Ftk));
 
     // Strain non-uniformity coefficient, bounded to 0.4 ... 1.0; each bound
     // compares the constant with the value already stored.
-    s.Psi = Store((1 - (Number::Of(s.CrackingMoment) / Ms)) * 1.1L);
-    if (Number(0.4L) > Number::Of(s.Psi)) {
-        s.Psi = Store(Number(0.4L));
+    s.Psi = Store((1 - (Number::Of(s.CrackingMoment) / Ms)) * 1.1_ext);
+    if (Number(0.4_ext) > Number::Of(s.Psi)) {
+        s.Psi = Store(Number(0.4_ext));
     }
-    if (Number::Of(s.Psi) > Number(1.0L)) {
-        s.Psi = Store(Number(1.0L));
+    if (Number::Of(s.Psi) > Number(1)) {
+        s.Psi = Store(Number(1));
     }
 
-    s.WebRatio = Store((((0.25L * h) - as) - tf) / (hs - (2 * tf)));
+    s.WebRatio = Store((((0.25_ext * h) - as) - tf) / (hs - (2 * tf)));
     const Number k = Number::Of(s.WebRatio);
 
     // Bottom bars, tension flange and web share, each with its lever arm.
     s.SteelStress = Store(Ms / (((((h - a) * As) + (((h - as) - (tf / 2)) * Aaf)) +
-                                 ((((hs - (2 * tf)) * k) * tw) * (((0.875L * h) - (0.5L * as)) - (0.5L * tf)))) *
-                                0.87L));
+                                 ((((hs - (2 * tf)) * k) * tw) * (((0.875_ext * h) - (0.5_ext * as)) - (0.5_ext * tf)))) *
+                                0.87_ext));
 
     // The steel section's perimeter counts with the weight 0.7.
-    s.BarPerimeter = Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7L));
+    s.BarPerimeter = Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7_ext));
 
     // At, the steel area in the tension zone, is formed afresh in both steps.
     s.EquivalentDiameter = Store((((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) * 4) / Number::Of(s.BarPerimeter));
-    s.EffectiveRatio = Store(((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) / ((0.5L * b) * h));
+    s.EffectiveRatio = Store(((As + Aaf) + (((hs - (2 * tf)) * k) * tw)) / ((0.5_ext * b) * h));
 
-    s.CrackWidth = Store((((2.1L * Number::Of(s.Psi)) * Number::Of(s.SteelStress)) *
-                          (((0.08L * Number::Of(s.EquivalentDiameter)) / Number::Of(s.EffectiveRatio)) + 47.5L)) /
+    s.CrackWidth = Store((((2.1_ext * Number::Of(s.Psi)) * Number::Of(s.SteelStress)) *
+                          (((0.08_ext * Number::Of(s.EquivalentDiameter)) / Number::Of(s.EffectiveRatio)) + 47.5_ext)) /
                          RebarModulus);
     PublishStored(results, Result::Crack, s.CrackWidth);
 
@@ -88,17 +88,17 @@ void CalculateServiceabilityIn(TBeamState& s, const InputSource& inputs, ResultS
     s.WebHeight = Store(hs - (2 * tf));
     const Number hw = Number::Of(s.WebHeight);
     s.SteelInertia = Store(((((tw * hw) * hw) * hw) / 12) + (((((2 * bs) * tf) * (hs + tf)) * (hs + tf)) / 4));
-    s.Theta = Store((((-0.4L) * Number::Of(s.CompressionRatio)) / Number::Of(s.TensionRatio)) + 2);
+    s.Theta = Store((((-0.4_ext) * Number::Of(s.CompressionRatio)) / Number::Of(s.TensionRatio)) + 2);
     s.Ec = LookUpConcreteGrade(s.ConcreteGradeIndex).ec;
 
     const Number Ec = Number::Of(s.Ec);
     s.ShortTermStiffness = Store(
-        (((((RebarStiffnessFactor * Number::Of(s.TensionRatio)) / Ec) + 0.22L) * Ec) * Number::Of(s.ConcreteInertia)) +
+        (((((RebarStiffnessFactor * Number::Of(s.TensionRatio)) / Ec) + 0.22_ext) * Ec) * Number::Of(s.ConcreteInertia)) +
         (SteelModulus * Number::Of(s.SteelInertia)));
     s.LongTermStiffness = Store((Ms * Number::Of(s.ShortTermStiffness)) / (((Number::Of(s.Theta) - 1) * Ml) + Ms));
     PublishStored(results, Result::Stiffness, s.LongTermStiffness);
 
-    s.Deflection = Store((((0.104L * Ml) * L) * L) / Number::Of(s.LongTermStiffness));
+    s.Deflection = Store((((0.104_ext * Ml) * L) * L) / Number::Of(s.LongTermStiffness));
     PublishStored(results, Result::Deflection, s.Deflection);
 }
 

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "calc/decimal_separator.h"
+#include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/results.h"
 #include "cli/exit_status.h"
@@ -105,6 +106,8 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             invocation.help = true;
+        } else if (arg == "--version") {
+            invocation.version = true;
         } else if (arg == "--state") {
             invocation.print_state = true;
         } else if (arg.starts_with(SeparatorOption)) {
@@ -174,6 +177,7 @@ Options:
                            sign, e, E, blank or control character
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
                            standard input; header row of the keys above
+  --version                show the version and the extended-precision backend
   --help                   show this text
 
 Output: one line NAME=TEXT per result written, in the order written:
@@ -205,6 +209,11 @@ Exit status:
      batch input could not be read to its end (the message names the lines
      not checked; the rows before them are written)
 )text";
+}
+
+std::string VersionText()
+{
+    return "srcbeam-calc " SRCBEAM_VERSION " (" + std::string(ExtendedBackend) + ")\n";
 }
 
 }  // namespace srcbeam::cli

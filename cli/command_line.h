@@ -12,6 +12,7 @@ namespace srcbeam::cli {
 
 struct Invocation {
     bool help = false;
+    bool version = false;
     bool print_state = false;
     std::optional<std::string> decimal_separator;
     std::optional<std::string> csv_path;  // "-" for standard input
@@ -30,5 +31,7 @@ struct Invocation {
 
 // The two synopsis lines that begin the help, for a command with no arguments.
 [[nodiscard]] std::string UsageText();
+// The program's version and the extended-precision backend it computes with.
+[[nodiscard]] std::string VersionText();
 
 }  // namespace srcbeam::cli

@@ -3,6 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 #include "calc/decimal_separator.h"
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
@@ -17,10 +24,23 @@ namespace {
 
 using srcbeam::cli::ExitStatus;
 
+// Windows opens the standard streams in text mode, which would turn the
+// CSV's CRLF row ends into CR CR LF and drop the CR of a quoted line break
+// read from standard input; the bytes are to be those of every platform.
+void UseBinaryStandardStreams()
+{
+#ifdef _WIN32
+    (void)_setmode(_fileno(stdin), _O_BINARY);
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+    (void)_setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
 ExitStatus Run(int argc, char* argv[])
 {
     using namespace srcbeam;
     ResetFloatingPointEnvironment();
+    UseBinaryStandardStreams();
     // Only the C++ streams write; unsynchronised they buffer a whole batch.
     std::ios::sync_with_stdio(false);
 
@@ -33,6 +53,10 @@ ExitStatus Run(int argc, char* argv[])
     if (invocation.help) {
         cli::WriteChecked(std::cout, cli::HelpText());
         cli::FlushChecked(std::cout);
+        return ExitStatus::Success;
+    }
+    if (invocation.version) {
+        std::cout << cli::VersionText();
         return ExitStatus::Success;
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "calc/errors.h"
+#include "calc/extended_decimal.h"
 #include "tests/calc_fixture.h"
 
 namespace srcbeam {
@@ -105,7 +106,7 @@ TEST(CalculateCapacity, BarAreasFollowTheWrittenOrder)
     form.texts[Input::TopBarCount] = "2.5";
     CalculateCapacity(state, form, form);
     EXPECT_EQ(state.BottomBarArea, 628.0);
-    EXPECT_EQ(state.TopBarArea, static_cast<double>(((3.14L * 2.5L) * 12.0L) * 12.0L / 4.0L));
+    EXPECT_EQ(state.TopBarArea, Store(((3.14_ext * 2.5_ext) * 12) * 12 / 4));
 }
 
 TEST(CalculateCapacity, NoSelectedConcreteGradeTakesTheDefaultRow)

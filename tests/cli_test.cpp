@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "calc/extended.h"
 #include "calc/inputs.h"
 #include "calc/results.h"
 #include "tests/process.h"
@@ -42,6 +43,13 @@ TEST(SrcbeamCalc, ServiceabilityFollowsWhenALoadIsGiven)
     EXPECT_EQ(r.out,
               "bending=578.234916206075\nshear=613.884\ncrack=0.0872517147907575\n"
               "stiffness=71664167517114.7\ndeflection=7.83655234487835\n");
+}
+
+TEST(SrcbeamCalc, VersionNamesTheExtendedBackend)
+{
+    const ProcessResult r = Calc({"--version"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "srcbeam-calc " SRCBEAM_VERSION " (" + std::string(ExtendedBackend) + ")\n");
 }
 
 TEST(SrcbeamCalc, AbsentLoadIsAnEmptyText)

@@ -9,7 +9,9 @@
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/extended.h"
+#include "calc/extended_decimal.h"
 #include "calc/fpu_environment.h"
+#include "tests/extended_reference.h"
 #include "tests/separator_guard.h"
 
 namespace srcbeam {
@@ -19,17 +21,23 @@ using test::SeparatorGuard;
 
 struct ReadCase {
     const char* text;
-    long double value;
+    Ext value;
 };
 
 TEST(ReadNumericField, AcceptsTheNumberGrammar)
 {
     const SeparatorGuard dot(".");
     const ReadCase cases[] = {
-        {"12.5", 12.5L},   {"  12.5 ", 12.5L}, {"+3", 3.0L},    {"-0.5", -0.5L},  {"5.", 5.0L},
-        {".5", 0.5L},      {".", 0.0L},        {"007", 7.0L},   {"1e3", 1000.0L}, {"1E3", 1000.0L},
-        {"1E+3", 1000.0L}, {"1e+03", 1000.0L}, {"25e-1", 2.5L}, {"1e", 1.0L},     {"1E+", 1.0L},
-        {".e5", 0.0L},     {"0e4999", 0.0L},   {"0.1", 0.1L},   {"3.14", 3.14L},  {"1e-3", 0.001L},
+        {"12.5", 12.5_ext}, {"  12.5 ", 12.5_ext},
+        {"+3", 3},          {"-0.5", -0.5_ext},
+        {"5.", 5},          {".5", 0.5_ext},
+        {".", 0},           {"007", 7},
+        {"1e3", 1000},      {"1E3", 1000},
+        {"1E+3", 1000},     {"1e+03", 1000},
+        {"25e-1", 2.5_ext}, {"1e", 1},
+        {"1E+", 1},         {".e5", 0},
+        {"0e4999", 0},      {"0.1", 0.1_ext},
+        {"3.14", 3.14_ext}, {"1e-3", 0.001_ext},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,15 +47,18 @@ TEST(ReadNumericField, AcceptsTheNumberGrammar)
 
 TEST(ReadNumericField, MinusSeparatorIsNegativeZeroShownAsZero)
 {
-    const long double value = ReadNumericField("-.");
-    EXPECT_EQ(value, 0.0L);
-    EXPECT_TRUE(std::signbit(value));
+    const Ext value = ReadNumericField("-.");
+    EXPECT_EQ(value, Ext(0));
+    EXPECT_TRUE(value.SignBit());
     EXPECT_EQ(FormatResultField(value), "0");
 }
 
 TEST(ReadNumericField, RoundsOnceToTheNearestExtendedValue)
 {
     // glibc's strtold is correctly rounded; the test process keeps the C locale.
+    if (!LongDoubleIsX87) {
+        GTEST_SKIP() << "long double is not the x87 format here";
+    }
     const char* texts[] = {"0.1",
                            "2.675",
                            "123456789.123456789",
@@ -61,14 +72,14 @@ TEST(ReadNumericField, RoundsOnceToTheNearestExtendedValue)
                            "0.235"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ReadNumericField(text), std::strtold(text, nullptr));
+        EXPECT_EQ(ReadNumericField(text).Bits(), BitsOfLongDouble(std::strtold(text, nullptr)));
     }
 }
 
 TEST(ReadNumericField, ExtremeMagnitudes)
 {
     // 1E500 is an extended number; only storing it in a double overflows.
-    EXPECT_GT(ReadNumericField("1E500"), 1e499L);
+    EXPECT_GT(ReadNumericField("1E500"), ReadNumericField("1E499"));
     EXPECT_THROW((void)Store(ReadNumericField("1E500")), EOverflow);
     EXPECT_EQ(Store(ReadNumericField("1E-400")), 0.0);
     // The exponent stops taking digits at 500: a digit left over is no number.
@@ -76,7 +87,7 @@ TEST(ReadNumericField, ExtremeMagnitudes)
     // Too large for the extended range.
     EXPECT_THROW((void)ReadNumericField("1e4999"), EConvertError);
     EXPECT_THROW((void)ReadNumericField(std::string(5000, '9')), EConvertError);
-    EXPECT_EQ(ReadNumericField("0." + std::string(6000, '0') + "1"), 0.0L);
+    EXPECT_TRUE(ReadNumericField("0." + std::string(6000, '0') + "1").IsZero());
 }
 
 TEST(ReadNumericField, RejectsEverythingElseWithTheWholeText)
@@ -111,10 +122,11 @@ TEST(ReadNumericField, MessageKeepsTheWholeTextEvenANulByte)
 TEST(ReadNumericField, FollowsTheDecimalSeparator)
 {
     const SeparatorGuard comma(",");
-    EXPECT_EQ(ReadNumericField("1,5"), 1.5L);
+    EXPECT_EQ(ReadNumericField("1,5"), 1.5_ext);
     EXPECT_THROW((void)ReadNumericField("1.5"), EConvertError);
 }
 
+#if SRCBEAM_HAS_X87_CONTROL_WORD
 TEST(ReadNumericField, GivesBackTheControlWordItFound)
 {
     ResetFloatingPointEnvironment();
@@ -122,9 +134,10 @@ TEST(ReadNumericField, GivesBackTheControlWordItFound)
     (void)ReadNumericField("1e4000");
     EXPECT_EQ(ReadControlWord(), CalculationControlWord);
 }
+#endif
 
 struct FormatCase {
-    long double value;
+    Ext value;
     const char* text;
 };
 
@@ -132,31 +145,31 @@ TEST(FormatResultField, GeneralFormatWithFifteenDigits)
 {
     const SeparatorGuard dot(".");
     const FormatCase cases[] = {
-        {2.0L / 3.0L, "0.666666666666667"},
-        {1.0L / 3.0L, "0.333333333333333"},
-        {150.0L, "150"},
-        {-2.5L, "-2.5"},
-        {1e-4L, "0.0001"},
-        {1e-5L, "1E-5"},
-        {1.5e-5L, "1.5E-5"},
-        {9e-5L, "9E-5"},
-        {123456789012345.0L, "123456789012345"},
-        {2e15L + 3.0L, "2E15"},
-        {1e15L, "1E15"},
-        {999999999999999.6L, "1E15"},
-        {1e20L, "1E20"},
-        {0.1 + 0.2, "0.3"},
-        {-0.0L, "0"},
-        {0.0L, "0"},
-        {1.0L, "1"},
-        {100.0L, "100"},
-        {0.00012345L, "0.00012345"},
-        {-1.23456789012345e-300L, "-1.23456789012345E-300"},
-        {std::numeric_limits<double>::max(), "1.79769313486232E308"},
-        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
-        {std::numeric_limits<long double>::infinity(), "INF"},
-        {-std::numeric_limits<long double>::infinity(), "-INF"},
-        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+        {Ext(2) / 3, "0.666666666666667"},
+        {Ext(1) / 3, "0.333333333333333"},
+        {150, "150"},
+        {-2.5_ext, "-2.5"},
+        {1e-4_ext, "0.0001"},
+        {1e-5_ext, "1E-5"},
+        {1.5e-5_ext, "1.5E-5"},
+        {9e-5_ext, "9E-5"},
+        {123456789012345_ext, "123456789012345"},
+        {2e15_ext + 3, "2E15"},
+        {1e15_ext, "1E15"},
+        {999999999999999.6_ext, "1E15"},
+        {1e20_ext, "1E20"},
+        {Ext::Of(0.1 + 0.2), "0.3"},
+        {-Ext(0), "0"},
+        {0, "0"},
+        {1, "1"},
+        {100, "100"},
+        {0.00012345_ext, "0.00012345"},
+        {-1.23456789012345e-300_ext, "-1.23456789012345E-300"},
+        {Ext::Of(std::numeric_limits<double>::max()), "1.79769313486232E308"},
+        {Ext::Of(std::numeric_limits<double>::denorm_min()), "4.94065645841247E-324"},
+        {Ext::Of(std::numeric_limits<double>::infinity()), "INF"},
+        {Ext::Of(-std::numeric_limits<double>::infinity()), "-INF"},
+        {Ext::Of(std::numeric_limits<double>::quiet_NaN()), "NAN"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -167,9 +180,9 @@ TEST(FormatResultField, GeneralFormatWithFifteenDigits)
 TEST(FormatResultField, UsesTheDecimalSeparator)
 {
     const SeparatorGuard comma(",");
-    EXPECT_EQ(FormatResultField(12.5L), "12,5");
-    EXPECT_EQ(FormatResultField(1.5e-5L), "1,5E-5");
-    EXPECT_EQ(ReadNumericField(FormatResultField(2.0L / 3.0L)), ReadNumericField("0,666666666666667"));
+    EXPECT_EQ(FormatResultField(12.5_ext), "12,5");
+    EXPECT_EQ(FormatResultField(1.5e-5_ext), "1,5E-5");
+    EXPECT_EQ(ReadNumericField(FormatResultField(Ext(2) / 3)), ReadNumericField("0,666666666666667"));
 }
 
 TEST(DecimalSeparator, TakesOneCharacterFromTheLocale)

@@ -34,12 +34,12 @@ double RandomDouble(std::mt19937_64& random)
 }
 
 // A normal extended value with a random 64-bit significand.
-long double RandomExtended(std::mt19937_64& random)
+Ext RandomExtended(std::mt19937_64& random)
 {
     std::uniform_int_distribution<int> exponent(-16000, 16000);
-    const auto significand = static_cast<long double>(random() | (1ULL << 63U)) / 18446744073709551616.0L;
-    const long double value = std::ldexp(significand, exponent(random));
-    return (random() & 1U) != 0 ? -value : value;
+    const auto field = static_cast<std::uint16_t>(16383 + exponent(random) - 1);
+    const auto sign = static_cast<std::uint16_t>((random() & 1U) != 0 ? 0x8000U : 0U);
+    return Ext::FromBits({static_cast<std::uint16_t>(sign | field), random() | (1ULL << 63U)});
 }
 
 int SignificantDigitCount(const std::string& text)
@@ -94,13 +94,13 @@ bool MatchesGeneralFormat(std::string_view text, char separator)
     return whole.size() == 1 && whole[0] != '0' && !exponent.empty() && AllDigits(exponent) && exponent[0] != '0';
 }
 
-void CheckRoundTrip(long double value, char separator)
+void CheckRoundTrip(Ext value, char separator)
 {
     const std::string text = FormatResultField(value);
     ASSERT_TRUE(MatchesGeneralFormat(text, separator)) << text;
     ASSERT_LE(SignificantDigitCount(text), 15) << text;
-    const long double read = ReadNumericField(text);
-    ASSERT_EQ(FormatResultField(read), text) << static_cast<double>(value);
+    const Ext read = ReadNumericField(text);
+    ASSERT_EQ(FormatResultField(read), text) << value.ToDouble();
 }
 
 TEST(Properties, FormattedTextReadsBackToTheSameText)
@@ -109,7 +109,7 @@ TEST(Properties, FormattedTextReadsBackToTheSameText)
         const test::SeparatorGuard guard(separator);
         std::mt19937_64 random(20261216);
         for (int i = 0; i < Samples; ++i) {
-            CheckRoundTrip(RandomDouble(random), separator[0]);
+            CheckRoundTrip(Ext::Of(RandomDouble(random)), separator[0]);
             CheckRoundTrip(RandomExtended(random), separator[0]);
         }
     }
@@ -125,7 +125,7 @@ std::string RandomInputText(std::mt19937_64& random)
         case 1:
             return FormatResultField(RandomDouble(random));
         default:
-            return FormatResultField(static_cast<long double>(random() % 1000) - 100.0L);
+            return FormatResultField(Ext(static_cast<int>(random() % 1000)) - 100);
     }
 }
 

@@ -1,6 +1,5 @@
 // Any bytes, with either separator: ReadNumericField returns a finite value
 // or raises EConvertError naming the whole text, and nothing else.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     srcbeam::SetDecimalSeparator((data[0] & 1U) != 0 ? "," : ".");
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        const long double value = srcbeam::ReadNumericField(text);
-        if (!std::isfinite(value)) {
+        const srcbeam::Ext value = srcbeam::ReadNumericField(text);
+        if (value.IsNaN() || value.IsInfinity()) {
             std::abort();
         }
         // A number's formatted text is a number too.
