@@ -52,6 +52,13 @@ private:
 void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record);
 void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record);
 
+// The runs the windows made on the beam state: the last capacity run and the
+// serviceability run made on its section since, if any.
+struct BeamRuns {
+    std::optional<RunRecord> capacity;
+    std::optional<RunRecord> serviceability;
+};
+
 // RunBeam with both runs recorded.
 struct RecordedBeam {
     RunRecord capacity;
