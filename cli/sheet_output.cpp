@@ -1,6 +1,7 @@
 #include "cli/sheet_output.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 
 #include "cli/exit_status.h"
 #include "sheet/sheet_model.h"
@@ -21,6 +22,13 @@ void EnsureGuiApplication()
     static char name[] = "srcbeam-calc";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes about the desktop session it runs without are no concern of
+    // the command's user; its own errors still reach standard error.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+        }
+    });
     // Kept until the process ends, like the application of a program's main.
     static const QGuiApplication* const application = new QGuiApplication(argc, argv);
     (void)application;

@@ -75,7 +75,7 @@ SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDial
     QPushButton* save = buttons->addButton(QStringLiteral("保存…"), QDialogButtonBox::AcceptRole);
     QPushButton* preview = buttons->addButton(QStringLiteral("预览…"), QDialogButtonBox::ActionRole);
     QPushButton* print = buttons->addButton(QStringLiteral("打印…"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     save->setDefault(true);
     connect(save, &QPushButton::clicked, this, [this] { finishWith(Save); });
     connect(preview, &QPushButton::clicked, this, [this] { finishWith(Preview); });

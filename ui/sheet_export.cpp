@@ -128,7 +128,7 @@ void SheetExport::paintOn(QPrinter& printer) const
 
 void SheetExport::preview(QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("计算书预览"));
@@ -138,7 +138,7 @@ void SheetExport::preview(QWidget* parent)
 
 void SheetExport::print(QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() == QDialog::Accepted) {
