@@ -27,10 +27,6 @@ struct HtmlWriter {
 
     void operator()(const Paragraph& paragraph) { Element("p", paragraph.text); }
 
-    // Qt's HTML reader drops a heading that stands between two tables; a
-    // section therefore opens with its heading in a block of its own.
-    void Heading(std::string_view text) { Element("h2", text); }
-
     void operator()(const Table& table)
     {
         out += "<table class=\"grid\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";

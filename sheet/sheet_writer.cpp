@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextObjectInterface>
+#include <memory>
 
 #include "drawing/section_drawing.h"
 #include "sheet/sheet_html.h"
@@ -23,6 +24,7 @@ namespace {
 const QString DrawingName = QStringLiteral("srcbeam-section:");
 constexpr int SectionObjectType = QTextFormat::UserObject + 1;
 constexpr qreal DrawingWidthMm = 90;
+constexpr int LayoutDpi = 300;
 // Latin letters and digits from DejaVu Sans, Chinese from Noto Sans CJK: the
 // CJK font's own digits lose their text in some PDF readers' extraction.
 const QStringList SheetFonts = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")};
@@ -213,10 +215,8 @@ std::optional<QString> WritePdf(const SheetDocument& document, const QString& pa
         pdf.setTitle(Q(document.title));
         pdf.setCreator(Q(document.program));
         pdf.setResolution(300);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 18, 12),
-                                      QPageLayout::Millimeter));
-        auto text = LayOutSheet(document, pdf);
-        PaintSheet(*text, pdf, Q(document.program));
+        pdf.setPageLayout(SheetPageLayout());
+        PaintSheet(document, pdf);
     }
     if (!file.commit()) {
         return file.errorString();
@@ -241,47 +241,58 @@ std::optional<SheetFormat> FormatOfPath(const QString& path)
     return std::nullopt;
 }
 
-std::unique_ptr<QTextDocument> LayOutSheet(const SheetDocument& document, QPagedPaintDevice& device)
+QPageLayout SheetPageLayout()
 {
+    return {QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 18, 12), QPageLayout::Millimeter};
+}
+
+void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device)
+{
+    // The layout's measure: a PDF writer that never paints, on the device's
+    // page layout.
+    QBuffer unused;
+    unused.open(QIODevice::WriteOnly);
+    QPdfWriter measure(&unused);
+    measure.setResolution(LayoutDpi);
+    measure.setPageLayout(device.pageLayout());
+
     auto text = NewDocument();
-    text->setHtml(TextDocumentHtml(document, DrawingSize(device.logicalDpiX())));
+    text->setHtml(TextDocumentHtml(document, DrawingSize(LayoutDpi)));
     if (const Drawing* drawing = FindDrawing(document)) {
         auto* object = new SectionObject(ValuesOf(*drawing), text.get());
         text->documentLayout()->registerHandler(SectionObjectType, object);
         InsertDrawingObject(*text);
     }
-    // Laid out afresh for the device's pages only now: laying out the pages
-    // first and then changing the text loses lines at the page breaks.
-    text->documentLayout()->setPaintDevice(&device);
-    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    // Laid out for the pages only now: laying out the pages first and then
+    // changing the text loses lines at the page breaks.
+    text->documentLayout()->setPaintDevice(&measure);
+    const QRect page = measure.pageLayout().paintRectPixels(LayoutDpi);
+    const qreal footerHeight = LayoutDpi * 6 / 25.4;
     // Room at the foot of each page for its number.
-    const qreal footer = device.logicalDpiX() * 10 / 25.4;
-    text->setPageSize(QSizeF(page.width(), page.height() - footer));
-    return text;
-}
+    text->setPageSize(QSizeF(page.width(), page.height() - LayoutDpi * 10 / 25.4));
+    const QSizeF body = text->pageSize();
+    const int pages = text->pageCount();
+    const QString footer = Q(document.program);
 
-void PaintSheet(QTextDocument& document, QPagedPaintDevice& device, const QString& footer)
-{
     QPainter painter(&device);
-    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const QSizeF body = document.pageSize();
-    const int pages = document.pageCount();
-    const QFont footerFont = SheetFont(8);
+    const qreal scale = static_cast<qreal>(device.logicalDpiX()) / LayoutDpi;
+    painter.scale(scale, scale);
     for (int index = 0; index < pages; ++index) {
         if (index > 0) {
             device.newPage();
         }
         painter.save();
         painter.translate(0, -index * body.height());
-        const QRectF visible(0, index * body.height(), body.width(), body.height());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = visible;
-        document.documentLayout()->draw(&painter, context);
+        context.clip = QRectF(0, index * body.height(), body.width(), body.height());
+        text->documentLayout()->draw(&painter, context);
         painter.restore();
 
+        // In the layout's pixels; the painter's scale does the rest.
+        QFont footerFont = SheetFont(8);
+        footerFont.setPixelSize(qRound(8.0 * LayoutDpi / 72));
         painter.setFont(footerFont);
-        const QRectF foot(0, page.height() - device.logicalDpiX() * 6 / 25.4, page.width(),
-                          device.logicalDpiX() * 6 / 25.4);
+        const QRectF foot(0, page.height() - footerHeight, page.width(), footerHeight);
         painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, footer);
         painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
                          QStringLiteral("第 %1 页 / 共 %2 页").arg(index + 1).arg(pages));

@@ -3,14 +3,13 @@
 // Chinese font embedded), HTML with the drawing as inline SVG, and ODT for
 // editing in a word processor. Needs a QGuiApplication.
 
+#include <QPageLayout>
 #include <QString>
-#include <memory>
 #include <optional>
 
 #include "sheet/sheet_model.h"
 
 class QPagedPaintDevice;
-class QTextDocument;
 
 namespace srcbeam::sheet {
 
@@ -19,13 +18,16 @@ enum class SheetFormat { Pdf, Html, Odt };
 // By the file name's extension, case-insensitive; none for any other.
 [[nodiscard]] std::optional<SheetFormat> FormatOfPath(const QString& path);
 
-// The sheet as a text document laid out for the device's pages, with the
-// drawing as vector graphics. The document's page size is set for the device.
-[[nodiscard]] std::unique_ptr<QTextDocument> LayOutSheet(const SheetDocument& document, QPagedPaintDevice& device);
+// A4 portrait with the sheet's margins; a printer is set to it before the
+// sheet is painted on it.
+[[nodiscard]] QPageLayout SheetPageLayout();
 
-// Paints a laid-out sheet page by page, with the page number at the foot of
-// each page. The device must be the one the sheet was laid out for.
-void PaintSheet(QTextDocument& document, QPagedPaintDevice& device, const QString& footer);
+// Paints the sheet on a paged device (a PDF writer or a printer) page by
+// page, with the program and the page number at the foot of each page. The
+// pages are laid out at 300 dots per inch on the device's page layout and
+// scaled to the device, so a printer, its preview and a PDF file show the
+// same pages whatever resolution and fonts the device reports.
+void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
 // Writes the sheet; an error message when the file cannot be written.
 [[nodiscard]] std::optional<QString> WriteSheet(const SheetDocument& document, const QString& path, SheetFormat format);

@@ -121,15 +121,14 @@ void SheetExport::saveWithDialog(QWidget* parent)
 void SheetExport::paintOn(QPrinter& printer) const
 {
     if (const auto built = document()) {
-        auto text = sheet::LayOutSheet(*built, printer);
-        sheet::PaintSheet(*text, printer, toQString(built->program));
+        sheet::PaintSheet(*built, printer);
     }
 }
 
 void SheetExport::preview(QWidget* parent)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(sheet::SheetPageLayout());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("计算书预览"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { paintOn(*target); });
@@ -138,8 +137,8 @@ void SheetExport::preview(QWidget* parent)
 
 void SheetExport::print(QWidget* parent)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(sheet::SheetPageLayout());
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() == QDialog::Accepted) {
         paintOn(printer);
