@@ -141,6 +141,13 @@ void InsertDrawingObject(QTextDocument& text)
             QTextCharFormat object;
             object.setObjectType(SectionObjectType);
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+            // The layout does not move a line as tall as the drawing to the
+            // next page when it does not fit; the drawing's section starts a
+            // page of its own instead, heading included.
+            QTextCursor heading(block.previous().isValid() ? block.previous() : block);
+            QTextBlockFormat format = heading.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            heading.setBlockFormat(format);
             return;
         }
     }
@@ -285,6 +292,9 @@ void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device)
         painter.translate(0, -index * body.height());
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = QRectF(0, index * body.height(), body.width(), body.height());
+        // Only this page's part of the text: a block pushed to the next page
+        // must not show at the foot of this one as well.
+        painter.setClipRect(context.clip);
         text->documentLayout()->draw(&painter, context);
         painter.restore();
 
