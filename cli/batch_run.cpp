@@ -1,18 +1,21 @@
 #include "cli/batch_run.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <variant>
 #include <vector>
 
-#include "calc/beam_run.h"
-#include "cli/command_line.h"
+#include "calc/recorded_run.h"
+#include "cli/beam_checks.h"
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
 #include "cli/message_text.h"
+#include "cli/sheet_output.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -23,9 +26,42 @@ std::string_view TextOrEmpty(const std::optional<std::string>& text)
     return text ? std::string_view(*text) : std::string_view();
 }
 
+// A header column: a beam input, a check input or a title field.
+using Column = std::variant<Input, CheckInput, TitleField>;
+
+std::optional<Column> FindColumn(std::string_view name)
+{
+    if (const auto input = FindInput(name)) {
+        return *input;
+    }
+    if (const auto check = FindCheckInput(name)) {
+        return *check;
+    }
+    if (const auto field = FindTitleField(name)) {
+        return *field;
+    }
+    return std::nullopt;
+}
+
+// One row's texts, starting from the command's check and title texts.
+struct RowTexts {
+    InputTexts inputs;
+    CheckTexts checks;
+    std::array<std::optional<std::string>, TitleFieldCount> title;
+};
+
+struct RowRun {
+    TBeamState state;
+    RecordedBeam beam;
+    BeamOutcome outcome;
+    std::optional<CheckSettings> settings;
+    // The column a check text that could not be read came from.
+    std::string_view check_error_key;
+};
+
 class Batch {
 public:
-    explicit Batch(std::ostream& out) : writer_(out) {}
+    Batch(std::ostream& out, const BatchOptions& options) : writer_(out), options_(options) {}
 
     // Raises a usage CommandError for a header that cannot be used.
     void OnRecord(CsvRecord& record)
@@ -39,6 +75,7 @@ public:
             ReadHeader(record.fields);
             return;
         }
+        ++row_;
         // The input columns first: the calculation then takes the fields over.
         for (const std::string& field : record.fields) {
             writer_.Field(field);
@@ -46,15 +83,25 @@ public:
         for (std::size_t i = record.fields.size(); i < columns_.size(); ++i) {
             writer_.Field("");
         }
-        const BeamOutcome outcome = Run(record);
+        RowTexts texts{{}, options_.checks, options_.title};
+        RowRun run;
+        Run(record, texts, run);
         for (const ResultInfo& info : ResultTable) {
-            writer_.Field(TextOrEmpty(outcome.results.Text(info.result)));
+            writer_.Field(TextOrEmpty(run.outcome.results.Text(info.result)));
         }
-        writer_.Field(TextOrEmpty(outcome.error));
-        writer_.Field(outcome.error_input ? Describe(*outcome.error_input).key : "");
+        writer_.Field(TextOrEmpty(run.outcome.error));
+        writer_.Field(run.outcome.error_input ? Describe(*run.outcome.error_input).key : run.check_error_key);
+        if (options_.check) {
+            WriteChecks(texts, run);
+        }
         writer_.EndRow();
-        if (outcome.error) {
+        if (run.outcome.error) {
             any_failed_ = true;
+        }
+        if (options_.sheet_directory && run.settings) {
+            const std::string& member = texts.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
+            WriteSheet(*options_.sheet_directory + names_.Next(member, row_) + ".pdf",
+                       {*run.settings, TitleOf(texts.title), run.beam, run.state});
         }
     }
 
@@ -66,17 +113,17 @@ public:
 private:
     void ReadHeader(const std::vector<std::string>& names)
     {
-        std::array<bool, InputCount> seen{};
+        std::vector<Column> seen;
         for (const std::string& name : names) {
-            const auto input = FindInput(name);
-            if (!input) {
+            const auto column = FindColumn(name);
+            if (!column) {
                 throw UsageError("unknown column '" + Abbreviated(name) + "' in the header");
             }
-            if (seen[Index(*input)]) {
+            if (std::find(seen.begin(), seen.end(), *column) != seen.end()) {
                 throw UsageError("column '" + name + "' given twice in the header");
             }
-            seen[Index(*input)] = true;
-            columns_.push_back(*input);
+            seen.push_back(*column);
+            columns_.push_back(*column);
         }
         for (const std::string& name : names) {
             writer_.Field(name);
@@ -86,58 +133,119 @@ private:
         }
         writer_.Field("error");
         writer_.Field("error-input");
+        if (options_.check) {
+            for (const CheckInfo& info : CheckTable) {
+                writer_.Field(info.key);
+            }
+            writer_.Field("verdict");
+        }
         writer_.EndRow();
     }
 
     // The error column is the error box text, with a long field text it
     // quotes abbreviated; the input columns repeat the field whole.
-    BeamOutcome Run(CsvRecord& record) const
+    void Run(CsvRecord& record, RowTexts& texts, RowRun& run) const
     {
-        BeamOutcome outcome;
         if (!record.problem.empty()) {
-            outcome.error = LinesText(record.first_line, record.last_line) + ": " + std::string(record.problem);
-            return outcome;
+            run.outcome.error = LinesText(record.first_line, record.last_line) + ": " + std::string(record.problem);
+            return;
         }
         if (record.fields.size() != columns_.size()) {
-            outcome.error = LinesText(record.first_line, record.last_line) + ": " +
-                            std::to_string(record.fields.size()) + " fields where the header has " +
-                            std::to_string(columns_.size());
-            return outcome;
+            run.outcome.error = LinesText(record.first_line, record.last_line) + ": " +
+                                std::to_string(record.fields.size()) + " fields where the header has " +
+                                std::to_string(columns_.size());
+            return;
         }
-        InputTexts inputs;
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
-            // An empty load cell counts as a load not given.
-            if (!(IsLoad(columns_[i]) && record.fields[i].empty())) {
-                inputs.Set(columns_[i], std::move(record.fields[i]));
+            std::string& field = record.fields[i];
+            if (const auto* input = std::get_if<Input>(&columns_[i])) {
+                // An empty load cell counts as a load not given.
+                if (!(IsLoad(*input) && field.empty())) {
+                    texts.inputs.Set(*input, std::move(field));
+                }
+            } else if (const auto* check = std::get_if<CheckInput>(&columns_[i])) {
+                // An empty cell leaves the command's text, if any.
+                if (!field.empty()) {
+                    texts.checks.Set(*check, std::move(field));
+                }
+            } else if (!field.empty()) {
+                texts.title[static_cast<std::size_t>(std::get<TitleField>(columns_[i]))] = std::move(field);
             }
         }
-        if (inputs.Has(Input::ConcreteGrade)) {
-            if (auto problem = ConcreteTextProblem(inputs.Text(Input::ConcreteGrade))) {
-                outcome.error = std::move(problem);
-                outcome.error_input = Input::ConcreteGrade;
-                return outcome;
+        if (texts.inputs.Has(Input::ConcreteGrade)) {
+            if (auto problem = ConcreteTextProblem(texts.inputs.Text(Input::ConcreteGrade))) {
+                run.outcome.error = std::move(problem);
+                run.outcome.error_input = Input::ConcreteGrade;
+                return;
             }
         }
-        TBeamState state;
-        outcome = RunBeam(inputs, state);
-        if (outcome.error && outcome.error_input) {
-            const auto& given = inputs.Given(*outcome.error_input);
-            outcome.error = ReadableError(*outcome.error, given ? *given : inputs.Text(*outcome.error_input));
+        try {
+            run.settings = ReadCheckSettings(texts.checks);
+        } catch (const CheckInputError& error) {
+            run.outcome.error = error.what();
+            run.check_error_key = Describe(error.Input()).key;
+            return;
         }
-        return outcome;
+        if (options_.sheet_directory) {
+            run.beam = RunBeamRecorded(texts.inputs, run.state);
+            run.outcome = run.beam.Outcome();
+        } else {
+            run.outcome = RunBeam(texts.inputs, run.state);
+        }
+        if (run.outcome.error && run.outcome.error_input) {
+            const auto& given = texts.inputs.Given(*run.outcome.error_input);
+            run.outcome.error =
+                ReadableError(*run.outcome.error, given ? *given : texts.inputs.Text(*run.outcome.error_input));
+        }
+    }
+
+    void WriteChecks(const RowTexts& texts, const RowRun& run)
+    {
+        if (!run.settings) {
+            // The row never reached the calculation: nothing to check.
+            for (std::size_t i = 0; i <= CheckTable.size(); ++i) {
+                writer_.Field("");
+            }
+            return;
+        }
+        const CheckReport report = CheckBeam(*run.settings, texts.inputs, run.outcome, run.state);
+        for (const CheckInfo& info : CheckTable) {
+            writer_.Field(RatioText(report, info.check));
+        }
+        writer_.Field(report.VerdictLine());
     }
 
     CsvWriter writer_;
-    std::vector<Input> columns_;
+    const BatchOptions& options_;
+    std::vector<Column> columns_;
+    BatchSheetNames names_;
+    std::size_t row_ = 0;
     bool header_read_ = false;
     bool any_failed_ = false;
 };
 
 }  // namespace
 
-ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& out)
+BatchOptions BatchOptionsOf(const Invocation& invocation)
 {
-    Batch batch(out);
+    BatchOptions options;
+    options.check = invocation.check;
+    options.checks = invocation.checks;
+    options.title = invocation.title;
+    if (invocation.sheet_path) {
+        if (!invocation.sheet_path->ends_with('/')) {
+            throw UsageError("with --csv, --sheet takes a directory ending in /, not '" +
+                             Abbreviated(*invocation.sheet_path) + "'");
+        }
+        CheckSheetPath("sheet.pdf");
+        options.sheet_directory = invocation.sheet_path;
+    }
+    return options;
+}
+
+ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& out, const BatchOptions& options)
+{
+    Batch batch(out, options);
     try {
         ReadCsv(in, source, [&batch](CsvRecord& record) { batch.OnRecord(record); });
     } catch (const CsvInputError& error) {
@@ -152,16 +260,16 @@ ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& o
     return batch.AnyFailed() ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 
-ExitStatus RunBatch(const std::string& path, std::ostream& out)
+ExitStatus RunBatch(const std::string& path, std::ostream& out, const BatchOptions& options)
 {
     if (path == "-") {
-        return RunBatch(std::cin, "standard input", out);
+        return RunBatch(std::cin, "standard input", out, options);
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw UsageError("cannot open '" + Abbreviated(path) + "': " + std::strerror(errno));
     }
-    return RunBatch(file, "'" + Abbreviated(path) + "'", out);
+    return RunBatch(file, "'" + Abbreviated(path) + "'", out, options);
 }
 
 }  // namespace srcbeam::cli

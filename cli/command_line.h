@@ -1,12 +1,15 @@
 #pragma once
 // The command line of srcbeam-calc.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/design_checks.h"
 #include "calc/input_texts.h"
+#include "calc/title_block.h"
 
 namespace srcbeam::cli {
 
@@ -16,7 +19,13 @@ struct Invocation {
     bool print_state = false;
     std::optional<std::string> decimal_separator;
     std::optional<std::string> csv_path;  // "-" for standard input
+    bool check = false;
+    // A file, or in batch mode a directory ending in "/": one sheet per row.
+    std::optional<std::string> sheet_path;
     InputTexts inputs;
+    // With --csv these are the defaults of every row; a column overrides them.
+    CheckTexts checks;
+    std::array<std::optional<std::string>, TitleFieldCount> title;
 };
 
 // Parses the arguments after the program name. Raises a usage CommandError

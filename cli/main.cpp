@@ -13,6 +13,7 @@
 #include "calc/decimal_separator.h"
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
+#include "cli/beam_checks.h"
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
@@ -56,12 +57,16 @@ ExitStatus Run(int argc, char* argv[])
         return ExitStatus::Success;
     }
     if (invocation.version) {
-        std::cout << cli::VersionText();
+        cli::WriteChecked(std::cout, cli::VersionText());
+        cli::FlushChecked(std::cout);
         return ExitStatus::Success;
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
-        return cli::RunBatch(*invocation.csv_path, std::cout);
+        const cli::BatchOptions options = cli::BatchOptionsOf(invocation);
+        // Default check texts are read once, so a bad one is a usage error.
+        (void)cli::ReadChecksForCommand(invocation.checks);
+        return cli::RunBatch(*invocation.csv_path, std::cout, options);
     }
     return cli::RunSingle(invocation, std::cout, std::cerr);
 }

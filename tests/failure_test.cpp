@@ -205,10 +205,12 @@ std::vector<Case> Cases()
 #endif
     cases.push_back({"2 memory exhausted mid-file",
                      [] {
-                         // The command itself runs in less than 24 MB.
+                         // The command maps about 90 MB of address space with
+                         // its libraries (Qt for the sheet); the field cannot
+                         // fit in what is left.
                          ProcessOptions options;
-                         options.address_space_limit = 64UL << 20U;
-                         const std::string field(60 * 1000 * 1000, '7');
+                         options.address_space_limit = 160UL << 20U;
+                         const std::string field(100 * 1000 * 1000, '7');
                          return Batch(Header + "\n" + GoodRow + "\n" + field + "\n" + GoodRow + "\n", options);
                      },
                      3,

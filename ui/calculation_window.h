@@ -4,6 +4,7 @@
 
 #include "calc/beam_state.h"
 #include "calc/calculation_io.h"
+#include "calc/recorded_run.h"
 
 namespace srcbeam::ui {
 
@@ -13,6 +14,10 @@ namespace srcbeam::ui {
 class CalculationWindow : public QWidget, protected InputSource, protected ResultSink {
     Q_OBJECT
 
+public:
+    // Each run of "计算" is recorded there from now on, for the calculation sheet.
+    void recordRunsIn(BeamRuns* runs) { runs_ = runs; }
+
 protected:
     CalculationWindow(TBeamState& beamState, QWidget* parent, Qt::WindowFlags flags);
 
@@ -20,6 +25,7 @@ protected:
     void Publish(Result result, std::string_view text, std::optional<double> number) override;
 
     TBeamState& beamState_;
+    BeamRuns* runs_ = nullptr;
 };
 
 }  // namespace srcbeam::ui

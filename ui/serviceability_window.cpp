@@ -41,7 +41,11 @@ TForm2::TForm2(TBeamState& beamState, QWidget* owner) : CalculationWindow(beamSt
 
 void TForm2::Button1Click()
 {
-    CalculateServiceability(beamState_, *this, *this);
+    if (runs_ == nullptr || !runs_->capacity) {
+        CalculateServiceability(beamState_, *this, *this);
+        return;
+    }
+    RecordServiceability(beamState_, *this, *this, runs_->serviceability.emplace());
 }
 
 // The serviceability run takes the concrete grade from the beam state.

@@ -1,0 +1,35 @@
+#pragma once
+// The calculation sheet on paper and in files: PDF (A4, page numbers, the
+// Chinese font embedded), HTML with the drawing as inline SVG, and ODT for
+// editing in a word processor. Needs a QGuiApplication.
+
+#include <QPageLayout>
+#include <QString>
+#include <optional>
+
+#include "sheet/sheet_model.h"
+
+class QPagedPaintDevice;
+
+namespace srcbeam::sheet {
+
+enum class SheetFormat { Pdf, Html, Odt };
+
+// By the file name's extension, case-insensitive; none for any other.
+[[nodiscard]] std::optional<SheetFormat> FormatOfPath(const QString& path);
+
+// A4 portrait with the sheet's margins; a printer is set to it before the
+// sheet is painted on it.
+[[nodiscard]] QPageLayout SheetPageLayout();
+
+// Paints the sheet on a paged device (a PDF writer or a printer) page by
+// page, with the program and the page number at the foot of each page. The
+// pages are laid out at 300 dots per inch on the device's page layout and
+// scaled to the device, so a printer, its preview and a PDF file show the
+// same pages whatever resolution and fonts the device reports.
+void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device);
+
+// Writes the sheet; an error message when the file cannot be written.
+[[nodiscard]] std::optional<QString> WriteSheet(const SheetDocument& document, const QString& path, SheetFormat format);
+
+}  // namespace srcbeam::sheet
