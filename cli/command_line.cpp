@@ -11,6 +11,29 @@ namespace {
 constexpr std::string_view SeparatorOption = "--decimal-separator=";
 constexpr std::string_view CsvOption = "--csv";
 
+// An option with a file name, as "--name FILE" or "--name=FILE"; false when
+// the argument is another one.
+bool TakeFileOption(std::string_view name, const std::vector<std::string_view>& args, std::size_t& i,
+                    std::optional<std::string>& path)
+{
+    const std::string_view arg = args[i];
+    if (arg != name && !(arg.starts_with(name) && arg.substr(name.size()).starts_with("="))) {
+        return false;
+    }
+    if (path) {
+        throw UsageError(std::string(name) + " given twice");
+    }
+    if (arg == name) {
+        if (i + 1 == args.size()) {
+            throw UsageError(std::string(name) + " needs a file name");
+        }
+        path = std::string(args[++i]);
+    } else {
+        path = std::string(arg.substr(name.size() + 1));
+    }
+    return true;
+}
+
 std::string Quoted(std::string_view text)
 {
     std::string quoted = "'";
@@ -111,11 +134,19 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             } else {
                 invocation.csv_path = std::string(arg.substr(CsvOption.size() + 1));
             }
+        } else if (arg == "--json") {
+            invocation.json = true;
+        } else if (TakeFileOption("--input", args, i, invocation.input_path) ||
+                   TakeFileOption("--save", args, i, invocation.save_path)) {
+            continue;
         } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
             throw UsageError("unknown option " + Quoted(arg));
         } else {
             AddKey(invocation, arg);
         }
+    }
+    if (invocation.csv_path && (invocation.input_path || invocation.save_path)) {
+        throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
     }
     if (invocation.csv_path) {
         for (const InputInfo& info : InputTable) {
@@ -129,8 +160,9 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
 
 std::string HelpText()
 {
-    return R"(Usage: srcbeam-calc [--state] [--decimal-separator=C] KEY=TEXT ...
-       srcbeam-calc [--decimal-separator=C] --csv FILE
+    return R"(Usage: srcbeam-calc [--state] [--json] [--decimal-separator=C]
+                    [--input BEAMFILE] [--save BEAMFILE] KEY=TEXT ...
+       srcbeam-calc [--json] [--decimal-separator=C] --csv FILE
 
 Checks one steel-reinforced concrete beam headless: the bending and shear
 capacity and, when a load is given, the crack width, long-term stiffness and
@@ -149,6 +181,19 @@ Options:
                            (default: the system locale's)
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
                            standard input; header row of the keys above
+  --input BEAMFILE         take the inputs from a beam file (.srcbeam, as the
+                           windows save it); KEY=TEXT arguments override it.
+                           Its numbers are rewritten for the decimal separator
+                           in use; an empty load in it counts as not given
+  --save BEAMFILE          write the beam file of the inputs (every key, as
+                           the windows would save them), then calculate
+  --json                   print one JSON object instead of the NAME=TEXT
+                           lines: "inputs", "results" (each with its "text"
+                           and the "number" behind it), "error", "stopped"
+                           (the "calculation", the result "before" which it
+                           stopped and the "input" whose text stopped it) and,
+                           with --state, "state"; with --csv one object per
+                           row (JSON Lines), each with its "line"
   --help                   show this text
 
 Output: one line NAME=TEXT per result written, in the order written:
@@ -158,7 +203,8 @@ The bending text is the neutral-axis message when the compression zone ends
 above the steel section.
 
 Exit status: 0 success; 1 a calculation error (its text on standard error,
-the results written before it and the state still printed); 2 a usage error.
+the results written before it and the state still printed); 2 a usage error;
+3 a beam file that cannot be read, used or written.
 In batch mode, 1 when any row failed.
 )";
 }

@@ -5,8 +5,10 @@
 #include "calc/decimal_separator.h"
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
+#include "cli/beam_file_options.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/json_run.h"
 #include "cli/single_run.h"
 #include "cli/system_locale.h"
 
@@ -22,16 +24,24 @@ ExitStatus Run(int argc, char* argv[])
     std::ios::sync_with_stdio(false);
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const cli::Invocation invocation = cli::ParseCommandLine(args);
+    cli::Invocation invocation = cli::ParseCommandLine(args);
     if (invocation.help) {
         std::cout << cli::HelpText();
         return ExitStatus::Success;
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
-        return cli::RunBatch(*invocation.csv_path, std::cout);
+        return invocation.json ? cli::RunBatchJson(*invocation.csv_path, invocation.print_state, std::cout)
+                               : cli::RunBatch(*invocation.csv_path, std::cout);
     }
-    return cli::RunSingle(invocation, std::cout, std::cerr);
+    if (invocation.input_path) {
+        cli::TakeInputsFromBeamFile(invocation);
+    }
+    if (invocation.save_path) {
+        cli::SaveBeamFile(invocation);
+    }
+    return invocation.json ? cli::RunSingleJson(invocation, std::cout, std::cerr)
+                           : cli::RunSingle(invocation, std::cout, std::cerr);
 }
 
 }  // namespace
