@@ -1,0 +1,317 @@
+#include "calc/design_checks.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "calc/decimal_separator.h"
+#include "calc/errors.h"
+#include "calc/numeric_field.h"
+
+namespace srcbeam {
+namespace {
+
+struct EnvironmentRow {
+    Environment environment;
+    std::string_view name;
+    std::string_view digit_name;
+    double crack_limit;
+};
+
+constexpr std::array EnvironmentRows{
+    EnvironmentRow{Environment::One, "一", "1", 0.3},      EnvironmentRow{Environment::TwoA, "二a", "2a", 0.2},
+    EnvironmentRow{Environment::TwoB, "二b", "2b", 0.2},   EnvironmentRow{Environment::ThreeA, "三a", "3a", 0.2},
+    EnvironmentRow{Environment::ThreeB, "三b", "3b", 0.2},
+};
+
+const EnvironmentRow& RowOf(Environment environment) noexcept
+{
+    return EnvironmentRows[static_cast<std::size_t>(environment)];
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+// An optional number: absent or empty is "not given".
+std::optional<double> ReadNumber(const CheckTexts& texts, CheckInput input)
+{
+    const auto& given = texts.Given(input);
+    if (!given || given->empty()) {
+        return std::nullopt;
+    }
+    const std::string_view key = Describe(input).key;
+    try {
+        const long double value = ReadNumericField(*given);
+        const auto number = static_cast<double>(value);
+        if (!std::isfinite(number)) {
+            throw CheckInputError(input, std::string(key) + ": " + Quoted(*given) + " is too large");
+        }
+        return number;
+    } catch (const EConvertError& error) {
+        throw CheckInputError(input, std::string(key) + ": " + error.Message());
+    }
+}
+
+std::optional<double> ReadNonNegative(const CheckTexts& texts, CheckInput input)
+{
+    const auto value = ReadNumber(texts, input);
+    if (value && *value < 0) {
+        throw CheckInputError(input, std::string(Describe(input).key) + ": " + Quoted(*texts.Given(input)) +
+                                         " is negative; give the magnitude");
+    }
+    return value;
+}
+
+std::optional<double> ReadPositive(const CheckTexts& texts, CheckInput input)
+{
+    const auto value = ReadNumber(texts, input);
+    if (value && !(*value > 0)) {
+        throw CheckInputError(
+            input, std::string(Describe(input).key) + ": " + Quoted(*texts.Given(input)) + " is not positive");
+    }
+    return value;
+}
+
+bool FinitePositive(std::optional<double> value) noexcept
+{
+    return value && std::isfinite(*value) && *value > 0;
+}
+
+constexpr std::string_view NeutralAxisReason = "中和轴不通过型钢";
+constexpr std::string_view ErrorReason = "计算出错";
+constexpr std::string_view NotPositiveReason = "结果不是有限正数";
+constexpr std::string_view LimitReason = "限值不是有限正数";
+
+// A calculated value the check needs: the result's number, or why there is none.
+struct Calculated {
+    std::optional<double> value;
+    std::string reason;
+};
+
+Calculated CalculatedResult(const BeamOutcome& outcome, Result result)
+{
+    const auto& text = outcome.results.Text(result);
+    const auto number = outcome.results.Number(result);
+    if (!text) {
+        return {std::nullopt, std::string(ErrorReason)};
+    }
+    if (!number) {
+        // The neutral-axis message stands in place of the bending capacity.
+        return {std::nullopt, std::string(NeutralAxisReason)};
+    }
+    if (!FinitePositive(number)) {
+        return {number, std::string(NotPositiveReason)};
+    }
+    return {number, {}};
+}
+
+CheckLine Compare(Check check, std::optional<double> demand, std::optional<double> capacity, std::string reason)
+{
+    CheckLine line{check, demand, capacity, std::nullopt, CheckState::NoValue, std::move(reason)};
+    if (!line.reason.empty()) {
+        return line;
+    }
+    line.ratio = *demand / *capacity;
+    line.state = *line.ratio <= 1.0 ? CheckState::Satisfied : CheckState::Exceeded;
+    return line;
+}
+
+// Mu and Vu are capacities: a demand that is given is checked against them.
+CheckLine CapacityCheck(Check check, double demand, const BeamOutcome& outcome, Result result)
+{
+    Calculated capacity = CalculatedResult(outcome, result);
+    return Compare(check, demand, capacity.value, std::move(capacity.reason));
+}
+
+// wmax and f are demands: the calculated value is checked against its limit.
+CheckLine LimitCheck(Check check, const BeamOutcome& outcome, Result result, double limit)
+{
+    Calculated demand = CalculatedResult(outcome, result);
+    std::string reason = std::move(demand.reason);
+    if (reason.empty() && !FinitePositive(limit)) {
+        reason = LimitReason;
+    }
+    return Compare(check, demand.value, limit, std::move(reason));
+}
+
+std::string Names(const CheckReport& report, CheckState state, bool chinese)
+{
+    std::string names;
+    for (const CheckLine& line : report.lines) {
+        if (line.state != state) {
+            continue;
+        }
+        const CheckInfo& info = Describe(line.check);
+        if (chinese) {
+            names += names.empty() ? "" : "、";
+            names += info.caption;
+            if (!line.reason.empty()) {
+                names += "（" + line.reason + "）";
+            }
+        } else {
+            names += " ";
+            names += info.name;
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+std::optional<Environment> ParseEnvironment(std::string_view text) noexcept
+{
+    for (const EnvironmentRow& row : EnvironmentRows) {
+        if (text == row.name || text == row.digit_name) {
+            return row.environment;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view EnvironmentName(Environment environment) noexcept
+{
+    return RowOf(environment).name;
+}
+
+double CrackWidthLimit(Environment environment) noexcept
+{
+    return RowOf(environment).crack_limit;
+}
+
+int DeflectionLimitDivisor(double span_mm) noexcept
+{
+    if (span_mm < 7000) {
+        return 200;
+    }
+    if (span_mm <= 9000) {
+        return 250;
+    }
+    return 300;
+}
+
+double DeflectionLimitForSpan(double span_mm) noexcept
+{
+    return span_mm / DeflectionLimitDivisor(span_mm);
+}
+
+CheckSettings ReadCheckSettings(const CheckTexts& texts)
+{
+    CheckSettings settings;
+    settings.design_moment = ReadNonNegative(texts, CheckInput::DesignMoment);
+    settings.design_shear = ReadNonNegative(texts, CheckInput::DesignShear);
+    if (const auto& given = texts.Given(CheckInput::Environment); given && !given->empty()) {
+        const auto environment = ParseEnvironment(*given);
+        if (!environment) {
+            throw CheckInputError(
+                CheckInput::Environment,
+                "environment must be 一, 二a, 二b, 三a, 三b, 1, 2a, 2b, 3a or 3b, not " + Quoted(*given));
+        }
+        settings.environment = *environment;
+    }
+    settings.crack_limit = ReadPositive(texts, CheckInput::CrackLimit);
+    settings.deflection_limit = ReadPositive(texts, CheckInput::DeflectionLimit);
+    return settings;
+}
+
+double CrackLimitUsed(const CheckSettings& settings) noexcept
+{
+    return settings.crack_limit.value_or(CrackWidthLimit(settings.environment));
+}
+
+double DeflectionLimitUsed(const CheckSettings& settings, double span_mm) noexcept
+{
+    return settings.deflection_limit.value_or(DeflectionLimitForSpan(span_mm));
+}
+
+CheckReport EvaluateChecks(const CheckSettings& settings, const CheckedBeam& beam)
+{
+    CheckReport report;
+    if (settings.design_moment) {
+        report.lines.push_back(CapacityCheck(Check::Bending, *settings.design_moment, beam.outcome, Result::Bending));
+    }
+    if (settings.design_shear) {
+        report.lines.push_back(CapacityCheck(Check::Shear, *settings.design_shear, beam.outcome, Result::Shear));
+    }
+    if (beam.serviceability_requested) {
+        report.lines.push_back(LimitCheck(Check::Crack, beam.outcome, Result::Crack, CrackLimitUsed(settings)));
+        report.lines.push_back(LimitCheck(Check::Deflection, beam.outcome, Result::Deflection,
+                                          DeflectionLimitUsed(settings, beam.span_mm)));
+    }
+
+    // A check that is exceeded decides the verdict even when another has no
+    // value: the beam fails either way.
+    bool exceeded = false;
+    bool no_value = false;
+    for (const CheckLine& line : report.lines) {
+        exceeded = exceeded || line.state == CheckState::Exceeded;
+        no_value = no_value || line.state == CheckState::NoValue;
+    }
+    if (exceeded) {
+        report.verdict = Verdict::NotSatisfied;
+    } else if (no_value) {
+        report.verdict = Verdict::CannotCheck;
+    } else if (!report.lines.empty()) {
+        report.verdict = Verdict::Satisfied;
+    }
+    return report;
+}
+
+std::string CheckReport::VerdictLine() const
+{
+    switch (verdict) {
+        case Verdict::Satisfied:
+            return "满足";
+        case Verdict::NothingToCheck:
+            return "无验算项";
+        case Verdict::NotSatisfied:
+        case Verdict::CannotCheck:
+            break;
+    }
+    std::string line;
+    if (const std::string failing = Names(*this, CheckState::Exceeded, false); !failing.empty()) {
+        line = "不满足" + failing;
+    }
+    if (const std::string unchecked = Names(*this, CheckState::NoValue, false); !unchecked.empty()) {
+        line += line.empty() ? "" : "; ";
+        line += "无法验算" + unchecked;
+    }
+    return line;
+}
+
+std::string CheckReport::Conclusion() const
+{
+    switch (verdict) {
+        case Verdict::Satisfied:
+            return "结论：各项验算均满足要求。";
+        case Verdict::NothingToCheck:
+            return "结论：未给出设计内力，也未进行正常使用验算，无验算项。";
+        case Verdict::NotSatisfied:
+        case Verdict::CannotCheck:
+            break;
+    }
+    std::string text = "结论：";
+    if (const std::string failing = Names(*this, CheckState::Exceeded, true); !failing.empty()) {
+        text += failing + "不满足要求";
+    }
+    if (const std::string unchecked = Names(*this, CheckState::NoValue, true); !unchecked.empty()) {
+        text += text.size() > std::string_view("结论：").size() ? "；" : "";
+        text += unchecked + "无法验算";
+    }
+    return text + "。";
+}
+
+std::string FormatRatio(double ratio)
+{
+    // Room for the widest double in fixed form, so the conversion cannot fail.
+    std::array<char, 400> buffer{};
+    const char* end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), ratio, std::chars_format::fixed, 3).ptr;
+    std::string text(static_cast<const char*>(buffer.data()), end);
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, DecimalSeparator());
+    }
+    return text;
+}
+
+}  // namespace srcbeam
