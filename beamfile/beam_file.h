@@ -4,7 +4,8 @@
 // the command's keys:
 //
 //   {"format": "srcbeam-beam", "version": 1, "decimal-separator": ".",
-//    "inputs": {"h": "600", ...}}
+//    "inputs": {"h": "600", ...}, "check": {"design-moment": "500", ...},
+//    "title": {"project": "...", ...}}
 //
 // Texts, not numbers: a number read back from JSON would be re-rounded and
 // re-formatted, and the calculation rounds the typed decimal text itself.
@@ -13,7 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "calc/design_checks.h"
 #include "calc/input_texts.h"
+#include "calc/title_block.h"
 
 namespace srcbeam::beamfile {
 
@@ -25,6 +28,10 @@ struct BeamFile {
     // The separator the numeric texts were typed with.
     std::string decimalSeparator = ".";
     InputTexts inputs;
+    // The design actions and limits of the checks.
+    CheckTexts check;
+    // The title block of the calculation sheet; an empty text is not saved.
+    TitleBlock title;
 };
 
 // A file that cannot be read or written. The message names the file and, for

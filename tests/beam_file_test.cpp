@@ -96,10 +96,20 @@ TEST(BeamFile, WrittenAndReadBackGivesTheSameTexts)
                                               4));
     file.inputs.Set(Input::LongTermMoment, "");
     file.decimalSeparator = "٫";
+    file.check.Set(CheckInput::DesignMoment, "500٫5");
+    file.check.Set(CheckInput::Environment, "二a");
+    file.title.Set(TitleField::Project, "某办公楼 \"A\" 座");
+    file.title.Set(TitleField::Date, "2026-12-16");
     const BeamFile back = ParseBeamFile(SerializeBeamFile(file), "beam.srcbeam");
     EXPECT_EQ(back.decimalSeparator, "٫");
     for (const InputInfo& info : InputTable) {
         EXPECT_EQ(back.inputs.Given(info.input), file.inputs.Given(info.input)) << info.key;
+    }
+    for (const CheckInputInfo& info : CheckInputTable) {
+        EXPECT_EQ(back.check.Given(info.input), file.check.Given(info.input)) << info.key;
+    }
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        EXPECT_EQ(back.title.Text(info.field), file.title.Text(info.field)) << info.key;
     }
 }
 
@@ -200,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "beam.srcbeam, line 5: the value of \"b\" in \"inputs\" must be a text in quotes, not an object"},
         BrokenFile{"inputs a list", Head + "  \"inputs\": [\"600\"]\n}\n",
                    "beam.srcbeam, line 5: \"inputs\" must be an object of texts, not a list"},
+        BrokenFile{"unknown check", Head + "  \"check\": {\"design-torque\": \"5\"}\n}\n",
+                   "beam.srcbeam, line 5: unknown key \"design-torque\" in \"check\""},
+        BrokenFile{"title a number", Head + "  \"title\": {\n    \"date\": 20261216\n  }\n}\n",
+                   "beam.srcbeam, line 6: the value of \"date\" in \"title\" must be a text in quotes, not the "
+                   "number 20261216"},
         BrokenFile{"a key twice", Head + "  \"inputs\": {\n    \"h\": \"600\",\n    \"h\": \"700\"\n  }\n}\n",
                    "beam.srcbeam, line 7: \"h\" is given twice in \"inputs\""},
         BrokenFile{"trailing text", Head + "  \"inputs\": {}\n}\n}\n",
@@ -256,12 +271,18 @@ TEST(BeamFile, SeparatorConversionLeavesGradesAndAbsentInputsAlone)
 {
     BeamFile file;
     file.decimalSeparator = ",";
+    file.check.Set(CheckInput::CrackLimit, "0,3");
+    file.check.Set(CheckInput::Environment, "2,a");
+    file.title.Set(TitleField::Member, "KL1,2");
     file.inputs.Set(Input::SteelGrade, "Q2,35");
     file.inputs.Set(Input::ConcreteGrade, "C2,5");
     ConvertToSeparator(file, ".");
     EXPECT_EQ(file.inputs.Given(Input::SteelGrade), "Q2,35");
     EXPECT_EQ(file.inputs.Given(Input::ConcreteGrade), "C2,5");
     EXPECT_FALSE(file.inputs.Has(Input::Depth));
+    EXPECT_EQ(file.check.Given(CheckInput::CrackLimit), "0.3");
+    EXPECT_EQ(file.check.Given(CheckInput::Environment), "2,a");
+    EXPECT_EQ(file.title.Text(TitleField::Member), "KL1,2");
 }
 
 TEST(BeamFile, ReadingNamesTheFileThatCannotBeRead)
