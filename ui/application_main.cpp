@@ -2,6 +2,7 @@
 
 #include "calc/beam_state.h"
 #include "ui/app.h"
+#include "ui/beam_file_actions.h"
 #include "ui/main_window.h"
 #include "ui/serviceability_window.h"
 #include "ui/shell.h"
@@ -18,6 +19,7 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     TForm2 Form2(BeamState, &Form1);
     Form1.setCrackAndDeflectionWindow(&Form2);
     WindowShell shell(&Form1, {&Form2});
+    installBeamFileActions(shell, &Form1, &Form2);
     if (afterCreate) {
         afterCreate(Form1);
     }
