@@ -195,7 +195,14 @@ void BeamFileActions::rebuildRecentMenu()
         QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()));
         action->setToolTip(displayPath(path));
         action->setStatusTip(displayPath(path));
-        connect(action, &QAction::triggered, this, [this, path] { openFile(path); });
+        connect(action, &QAction::triggered, this, [this, path] {
+            // A file that has gone leaves the list once it has been reported.
+            if (!openFile(path) && !QFileInfo::exists(path)) {
+                QStringList remaining = recentFiles();
+                remaining.removeAll(path);
+                settings().setValue(QLatin1String(RecentFilesKey), remaining);
+            }
+        });
     }
     recentMenu_->setToolTipsVisible(true);
     if (files.isEmpty()) {
@@ -233,14 +240,18 @@ bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// The main window owns the actions, and the event loop the queued call.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void installBeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)
 {
     auto* actions = new BeamFileActions(shell, mainWindow, crackWindow);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
-        const QString path = arguments.at(1);
-        QTimer::singleShot(0, actions, [actions, path] { actions->openFile(path); });
+        // Once the windows are up, so a message box about the file has them
+        // behind it.
+        QTimer::singleShot(0, actions, [actions, path = arguments.at(1)] { actions->openFile(path); });
     }
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 }  // namespace srcbeam::ui

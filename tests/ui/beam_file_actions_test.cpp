@@ -35,6 +35,24 @@ struct WindowsWithFiles : Windows {
     QString field(Input input) { return fieldText(windowOf(srcbeam::Describe(input).window), input); }
     QString result(Result result) { return resultText(windowOf(srcbeam::Describe(result).window), result); }
 
+    // The results as the command prints them.
+    QString resultLines()
+    {
+        QString lines;
+        for (const ResultInfo& info : ResultTable) {
+            lines += toQString(info.key) + "=" + result(info.result) + "\n";
+        }
+        return lines;
+    }
+
+    void calculateBothWithLoads()
+    {
+        typeInto(control2("LabeledEdit1"), QStringLiteral("200"));
+        typeInto(control2("LabeledEdit2"), QStringLiteral("150"));
+        typeInto(control2("LabeledEdit3"), QStringLiteral("6"));
+        calculateBoth();
+    }
+
     void calculateBoth()
     {
         QTest::mouseClick(control1<QPushButton>("Button1"), Qt::LeftButton);
@@ -78,11 +96,7 @@ private slots:
         QCOMPARE(w.field(Input::Span), QStringLiteral("6"));
         QCOMPARE(w.files.currentFile(), path);
         w.calculateBoth();
-        QString lines;
-        for (const ResultInfo& info : ResultTable) {
-            lines += toQString(info.key) + "=" + w.result(info.result) + "\n";
-        }
-        QCOMPARE(lines, QString::fromStdString(command.out));
+        QCOMPARE(w.resultLines(), QString::fromStdString(command.out));
     }
 
     void openingFillsEveryFieldAndCalculatesNothing()
@@ -166,6 +180,7 @@ private slots:
         srcbeam::test::SeparatorGuard separator(".");
         WindowsWithFiles w;
         w.typeWorkedExample();
+        w.calculateBothWithLoads();
         const QString path = folder_.filePath(QStringLiteral("saved.srcbeam"));
         QVERIFY(w.files.saveFile(path));
         auto file = srcbeam::beamfile::ReadBeamFile(path.toStdString());
@@ -173,6 +188,11 @@ private slots:
             QCOMPARE(toQString(file.inputs.Given(info.input).value()), w.field(info.input));
         }
         QCOMPARE(w.files.recentFiles().front(), path);
+        // The command reads the saved file to the same results.
+        const auto command =
+            srcbeam::test::RunProcess(SRCBEAM_CALC_EXE, {"--decimal-separator=.", "--input", path.toStdString()});
+        QCOMPARE(command.exit_code, 0);
+        QCOMPARE(w.resultLines(), QString::fromStdString(command.out));
 
         w.typeInto(w.control1("LabeledEdit2"), QStringLiteral("350"));
         QTest::keyClick(&w.form1, Qt::Key_S, Qt::ControlModifier);
