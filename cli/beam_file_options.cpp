@@ -29,6 +29,18 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         }
         invocation.inputs.Set(info.input, *text);
     }
+    for (const CheckInputInfo& info : CheckInputTable) {
+        const auto& text = file.check.Given(info.input);
+        if (text && !invocation.checks.Has(info.input)) {
+            invocation.checks.Set(info.input, *text);
+        }
+    }
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        auto& given = invocation.title[static_cast<std::size_t>(info.field)];
+        if (!given && !file.title.Text(info.field).empty()) {
+            given = file.title.Text(info.field);
+        }
+    }
 }
 
 void SaveBeamFile(const Invocation& invocation)
@@ -37,6 +49,12 @@ void SaveBeamFile(const Invocation& invocation)
     file.decimalSeparator = std::string(DecimalSeparator());
     for (const InputInfo& info : InputTable) {
         file.inputs.Set(info.input, invocation.inputs.Text(info.input));
+    }
+    file.check = invocation.checks;
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        if (const auto& text = invocation.title[static_cast<std::size_t>(info.field)]) {
+            file.title.Set(info.field, *text);
+        }
     }
     try {
         beamfile::WriteBeamFile(*invocation.save_path, file);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view SeparatorOption = "--decimal-separator=";
 constexpr std::string_view CsvOption = "--csv";
+constexpr std::string_view SheetOption = "--sheet";
 
 // An option with a file name, as "--name FILE" or "--name=FILE"; false when
 // the argument is another one.
@@ -49,6 +50,22 @@ void AddKey(Invocation& invocation, std::string_view arg)
         throw UsageError("argument " + Quoted(arg) + " is not KEY=TEXT");
     }
     const std::string_view name = arg.substr(0, equals);
+    const std::string_view value = arg.substr(equals + 1);
+    if (const auto check = FindCheckInput(name)) {
+        if (invocation.checks.Has(*check)) {
+            throw UsageError("key " + Quoted(name) + " given twice");
+        }
+        invocation.checks.Set(*check, std::string(value));
+        return;
+    }
+    if (const auto field = FindTitleField(name)) {
+        auto& text = invocation.title[static_cast<std::size_t>(*field)];
+        if (text) {
+            throw UsageError("key " + Quoted(name) + " given twice");
+        }
+        text = std::string(value);
+        return;
+    }
     const auto input = FindInput(name);
     if (!input) {
         throw UsageError("unknown key " + Quoted(name));
@@ -56,7 +73,7 @@ void AddKey(Invocation& invocation, std::string_view arg)
     if (invocation.inputs.Has(*input)) {
         throw UsageError("key " + Quoted(name) + " given twice");
     }
-    const std::string_view text = arg.substr(equals + 1);
+    const std::string_view text = value;
     if (Describe(*input).kind == InputKind::ConcreteGrade) {
         if (auto problem = ConcreteTextProblem(text)) {
             throw UsageError(*problem);
@@ -85,6 +102,39 @@ std::string KeyLines()
         lines += line + "\n";
     }
     return lines;
+}
+
+// The check and title keys, in the style of the input keys.
+std::string ExtraKeyLines()
+{
+    std::string lines;
+    const auto add = [&lines](std::string_view key, std::string_view description, std::string_view unit) {
+        std::string line = "  " + std::string(key);
+        line.resize(20, ' ');
+        line += description;
+        if (!unit.empty()) {
+            line += ", ";
+            line += unit;
+        }
+        lines += line + "\n";
+    };
+    for (const CheckInputInfo& info : CheckInputTable) {
+        add(info.key, info.description, info.unit);
+    }
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        add(info.key, info.description, "");
+    }
+    return lines;
+}
+
+std::string CheckNames()
+{
+    std::string names;
+    for (const CheckInfo& info : CheckTable) {
+        names += names.empty() ? "" : ", ";
+        names += info.key;
+    }
+    return names;
 }
 
 std::string ResultNames()
@@ -139,19 +189,43 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         } else if (TakeFileOption("--input", args, i, invocation.input_path) ||
                    TakeFileOption("--save", args, i, invocation.save_path)) {
             continue;
+        } else if (arg == "--check") {
+            invocation.check = true;
+        } else if (arg == SheetOption ||
+                   (arg.starts_with(SheetOption) && arg.substr(SheetOption.size()).starts_with("="))) {
+            if (invocation.sheet_path) {
+                throw UsageError("--sheet given twice");
+            }
+            if (arg == SheetOption) {
+                if (i + 1 == args.size()) {
+                    throw UsageError("--sheet needs a file name (.pdf, .html or .odt)");
+                }
+                invocation.sheet_path = std::string(args[++i]);
+            } else {
+                invocation.sheet_path = std::string(arg.substr(SheetOption.size() + 1));
+            }
+            if (invocation.sheet_path->empty()) {
+                throw UsageError("--sheet needs a file name (.pdf, .html or .odt)");
+            }
         } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
             throw UsageError("unknown option " + Quoted(arg));
         } else {
             AddKey(invocation, arg);
         }
     }
+    if (invocation.json && (invocation.check || invocation.sheet_path)) {
+        throw UsageError("--json carries no design checks or sheet; use --check and --sheet without it");
+    }
     if (invocation.csv_path && (invocation.input_path || invocation.save_path)) {
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
+    }
+    if (invocation.sheet_path && !invocation.csv_path && invocation.sheet_path->ends_with('/')) {
+        throw UsageError("--sheet takes a file name; a directory ending in / goes with --csv");
     }
     if (invocation.csv_path) {
         for (const InputInfo& info : InputTable) {
             if (invocation.inputs.Has(info.input)) {
-                throw UsageError("--csv takes its inputs from the file, not from KEY=TEXT arguments");
+                throw UsageError("--csv takes the beam inputs from the file, not from KEY=TEXT arguments");
             }
         }
     }
@@ -160,9 +234,9 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
 
 std::string HelpText()
 {
-    return R"(Usage: srcbeam-calc [--state] [--json] [--decimal-separator=C]
+    return R"(Usage: srcbeam-calc [--state] [--check] [--sheet FILE] [--json] [--decimal-separator=C]
                     [--input BEAMFILE] [--save BEAMFILE] KEY=TEXT ...
-       srcbeam-calc [--json] [--decimal-separator=C] --csv FILE
+       srcbeam-calc [--check] [--sheet DIR/] [--json] [--decimal-separator=C] --csv FILE [KEY=TEXT ...]
 
 Checks one steel-reinforced concrete beam headless: the bending and shear
 capacity and, when a load is given, the crack width, long-term stiffness and
@@ -170,7 +244,11 @@ mid-span deflection. Each invocation starts from a fresh beam state.
 
 Keys, in the order the calculation reads them (text used when absent):
 )" + KeyLines() +
-           R"(Every text goes to the calculation unchanged, as a window field's text would.
+           R"(
+Design checks and the calculation sheet (optional; an empty text is not given):
+)" + ExtraKeyLines() +
+           R"(
+Every text goes to the calculation unchanged, as a window field's text would.
 When any of the loads is given and the capacity run did not fail, the
 serviceability calculation runs on the same state (absent loads are empty).
 
@@ -180,7 +258,20 @@ Options:
   --decimal-separator=C    the decimal separator of both conversions
                            (default: the system locale's)
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
-                           standard input; header row of the keys above
+                           standard input; header row of the keys above; the
+                           check and title keys given as arguments apply to
+                           every row unless a column gives them
+  --check                  after the results, print the design check ratios
+                           that apply ()" +
+           CheckNames() +
+           R"(),
+                           three decimals, then verdict=满足, verdict=不满足
+                           NAMES or verdict=无法验算 NAMES; with --csv these
+                           become columns after the error column
+  --sheet FILE             also write the calculation sheet; .pdf, .html or
+                           .odt by the extension; with --csv, a directory
+                           ending in / gets one sheet per row, named from the
+                           member column or the row number
   --input BEAMFILE         take the inputs from a beam file (.srcbeam, as the
                            windows save it); KEY=TEXT arguments override it.
                            Its numbers are rewritten for the decimal separator

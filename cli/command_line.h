@@ -1,12 +1,15 @@
 #pragma once
 // The command line of srcbeam-calc.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/design_checks.h"
 #include "calc/input_texts.h"
+#include "calc/title_block.h"
 
 namespace srcbeam::cli {
 
@@ -18,7 +21,13 @@ struct Invocation {
     bool json = false;
     std::optional<std::string> input_path;  // beam file read before the run
     std::optional<std::string> save_path;   // beam file written before the run
+    bool check = false;
+    // A file, or in batch mode a directory ending in "/": one sheet per row.
+    std::optional<std::string> sheet_path;
     InputTexts inputs;
+    // With --csv these are the defaults of every row; a column overrides them.
+    CheckTexts checks;
+    std::array<std::optional<std::string>, TitleFieldCount> title;
 };
 
 // Parses the arguments after the program name. Raises a usage CommandError

@@ -5,6 +5,7 @@
 #include "calc/decimal_separator.h"
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
+#include "cli/beam_checks.h"
 #include "cli/beam_file_options.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
@@ -31,8 +32,13 @@ ExitStatus Run(int argc, char* argv[])
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
-        return invocation.json ? cli::RunBatchJson(*invocation.csv_path, invocation.print_state, std::cout)
-                               : cli::RunBatch(*invocation.csv_path, std::cout);
+        if (invocation.json) {
+            return cli::RunBatchJson(*invocation.csv_path, invocation.print_state, std::cout);
+        }
+        const cli::BatchOptions options = cli::BatchOptionsOf(invocation);
+        // Default check texts are read once, so a bad one is a usage error.
+        (void)cli::ReadChecksForCommand(invocation.checks);
+        return cli::RunBatch(*invocation.csv_path, std::cout, options);
     }
     if (invocation.input_path) {
         cli::TakeInputsFromBeamFile(invocation);

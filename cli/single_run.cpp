@@ -2,19 +2,33 @@
 
 #include <ostream>
 
-#include "calc/beam_run.h"
+#include "calc/recorded_run.h"
+#include "cli/beam_checks.h"
+#include "cli/sheet_output.h"
 #include "cli/state_lines.h"
 
 namespace srcbeam::cli {
 
 ExitStatus RunSingle(const Invocation& invocation, std::ostream& out, std::ostream& err)
 {
+    const CheckSettings settings = ReadChecksForCommand(invocation.checks);
+    if (invocation.sheet_path) {
+        CheckSheetPath(*invocation.sheet_path);
+    }
     TBeamState state;
-    const BeamOutcome outcome = RunBeam(invocation.inputs, state);
+    const RecordedBeam beam = RunBeamRecorded(invocation.inputs, state);
+    const BeamOutcome outcome = beam.Outcome();
     for (const ResultInfo& info : ResultTable) {
         if (const auto& text = outcome.results.Text(info.result)) {
             out << info.key << '=' << *text << '\n';
         }
+    }
+    if (invocation.check) {
+        const CheckReport report = CheckBeam(settings, invocation.inputs, outcome, state);
+        for (const CheckLine& line : report.lines) {
+            out << Describe(line.check).key << '=' << RatioText(report, line.check) << '\n';
+        }
+        out << "verdict=" << report.VerdictLine() << '\n';
     }
     if (invocation.print_state) {
         for (const std::string& line : DescribeState(state)) {
@@ -23,9 +37,12 @@ ExitStatus RunSingle(const Invocation& invocation, std::ostream& out, std::ostre
     }
     if (outcome.error) {
         err << *outcome.error << '\n';
-        return ExitStatus::BeamFailed;
     }
-    return ExitStatus::Success;
+    if (invocation.sheet_path) {
+        out.flush();
+        WriteSheet(*invocation.sheet_path, {settings, TitleOf(invocation.title), beam, state});
+    }
+    return outcome.error ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 
 }  // namespace srcbeam::cli

@@ -170,13 +170,13 @@ void paintSectionValues(QPainter& painter, const SectionValues& values, const QC
     value(painter, QRectF(-LeftMargin, 102, LeftMargin + 5, 20), Qt::AlignRight, values.steelDepth);
     value(painter, QRectF(-LeftMargin, 163, LeftMargin + 5, 21), Qt::AlignRight, values.tensionCover);
     value(painter, QRectF(173, 120, 30, 12), Qt::AlignLeft, values.depth);
-    value(painter, QRectF(131, 212, 40, 12), Qt::AlignLeft, values.width);
+    value(painter, QRectF(104, 199, 24, 15), Qt::AlignLeft, values.width);
     value(painter, QRectF(60, 93, 35, 11), Qt::AlignRight, values.flangeWidth);
     value(painter, QRectF(131, 57, 30, 13), Qt::AlignLeft, values.flangeThickness);
     value(painter, QRectF(131, 153, 30, 13), Qt::AlignLeft, values.flangeThickness);
     value(painter, QRectF(100, 130, 25, 12), Qt::AlignLeft, values.webThickness);
     value(painter, QRectF(137, 5, 60, 14), Qt::AlignLeft, values.topBars);
-    value(painter, QRectF(157, 181, 40, 13), Qt::AlignLeft, values.bottomBars);
+    value(painter, QRectF(134, 200, 50, 12), Qt::AlignLeft, values.bottomBars);
     painter.restore();
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "tests/process.h"
 
@@ -45,6 +49,50 @@ TEST(SrcbeamCalcBatch, QuotedFieldsKeepCommasQuotesAndBlanks)
     const ProcessResult ok = Batch(Header + "\n600,300,400,200,14,10,100,100,4\n", {"--decimal-separator=,"});
     EXPECT_EQ(ok.exit_code, 0);
     EXPECT_NE(ok.out.find(",\"578,234916206075\",\"613,884\","), std::string::npos) << ok.out;
+}
+
+TEST(SrcbeamCalcBatch, CheckAddsRatioAndVerdictColumns)
+{
+    const ProcessResult r = Batch(Header + ",design-moment,design-shear,member\n" +
+                                      "600,300,400,200,14,10,100,100,4,500,700,KL-1\n"
+                                      "600,300,400,200,14,10,100,100,4,500,,KL-2\n"
+                                      "600,300,400,200,14,10,100,100,4,x,,KL-3\n",
+                                  {"--check", "environment=二a"});
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string columns =
+        ",bending,shear,crack,stiffness,deflection,error,bending-ratio,shear-ratio,crack-ratio,"
+        "deflection-ratio,verdict\r\n";
+    EXPECT_TRUE(r.out.starts_with(Header + ",design-moment,design-shear,member" + columns)) << r.out;
+    EXPECT_NE(r.out.find(",KL-1,578.234916206075,613.884,,,,,0.865,1.140,,,不满足 shear\r\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(",KL-2,578.234916206075,613.884,,,,,0.865,,,,满足\r\n"), std::string::npos) << r.out;
+    // A bad check value fails its row only.
+    EXPECT_NE(r.out.find(",KL-3,,,,,,design-moment: 'x' is not a valid floating point value,,,,,\r\n"),
+              std::string::npos)
+        << r.out;
+
+    const ProcessResult plain = Batch(Header + ",design-moment\n600,300,400,200,14,10,100,100,4,500\n");
+    EXPECT_EQ(plain.out, Header + ",design-moment,bending,shear,crack,stiffness,deflection,error\r\n" +
+                             "600,300,400,200,14,10,100,100,4,500,578.234916206075,613.884,,,,\r\n");
+}
+
+TEST(SrcbeamCalcBatch, OneSheetPerRowNamedFromTheMemberColumn)
+{
+    const std::string dir = testing::TempDir() + "srcbeam-sheets-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(dir);
+    const ProcessResult r = Batch(Header + ",member\n" + "600,300,400,200,14,10,100,100,4,KL-1\n" +
+                                      "600,0,400,200,14,10,100,100,4,../../escape\n" +
+                                      "600,300,400,200,14,10,100,100,4,KL-1\n" + "600,300,400,200,14,10,100,100,4,\n",
+                                  {"--sheet", dir});
+    EXPECT_EQ(r.exit_code, 1);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+        EXPECT_GT(entry.file_size(), 1000U);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"KL-1-2.pdf", "KL-1.pdf", "_.._escape.pdf", "row-4.pdf"}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SrcbeamCalcBatch, HeaderAndSyntaxErrors)

@@ -125,11 +125,61 @@ TEST(SrcbeamCalc, ConcreteRawPositionReachesTheDefaultRow)
     }
 }
 
+TEST(SrcbeamCalc, CheckPrintsTheRatiosThatApplyAndTheVerdict)
+{
+    const ProcessResult r =
+        Calc(With(WorkedExample, {"ms=200", "ml=150", "span=6", "design-moment=500", "design-shear=700", "--check"}));
+    EXPECT_EQ(r.exit_code, 0) << "a beam that fails its checks is no error";
+    EXPECT_EQ(r.out,
+              "bending=578.234916206075\nshear=613.884\ncrack=0.0872517147907575\n"
+              "stiffness=71664167517114.7\ndeflection=7.83655234487835\n"
+              "bending-ratio=0.865\nshear-ratio=1.140\ncrack-ratio=0.291\ndeflection-ratio=0.261\n"
+              "verdict=不满足 shear\n");
+
+    const ProcessResult comma = Calc(With(WorkedExample, {"--decimal-separator=,", "design-moment=500,5", "--check"}));
+    EXPECT_EQ(comma.out, "bending=578,234916206075\nshear=613,884\nbending-ratio=0,866\nverdict=满足\n");
+
+    const ProcessResult neutralAxis = Calc({"h=600", "b=300", "concrete=C35", "hs=200", "bs=100", "tf=8", "tw=6",
+                                            "as=300", "as-prime=300", "design-moment=50", "--check"});
+    EXPECT_EQ(neutralAxis.out, "bending=中和轴不通过型钢\nbending-ratio=\nverdict=无法验算 bending\n");
+
+    const ProcessResult failed = Calc(With(WorkedExample, {"ms=200", "ml=150", "span=x", "--check"}));
+    EXPECT_EQ(failed.exit_code, 1);
+    EXPECT_TRUE(failed.out.ends_with("crack-ratio=\ndeflection-ratio=\nverdict=无法验算 crack deflection\n"))
+        << failed.out;
+}
+
+TEST(SrcbeamCalc, WithoutCheckTheCheckKeysChangeNoOutput)
+{
+    EXPECT_EQ(Calc(With(WorkedExample, {"design-moment=500", "environment=2a", "project=X"})).out,
+              Calc(WorkedExample).out);
+}
+
+TEST(SrcbeamCalc, BadCheckValuesAreUsageErrorsNamingTheKey)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"design-moment=abc", "design-moment"},
+        {"design-shear=-5", "design-shear"},
+        {"environment=4", "environment"},
+        {"crack-limit=0", "crack-limit"},
+        {"deflection-limit=1e999", "deflection-limit"},
+    };
+    for (const auto& [arg, key] : cases) {
+        const ProcessResult r = Calc(With(WorkedExample, {arg, "--check"}));
+        EXPECT_EQ(r.exit_code, 2) << arg;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("srcbeam-calc: " + key)) << r.err;
+    }
+    EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "out.docx"})).exit_code, 2);
+    EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "dir/"})).exit_code, 2);
+}
+
 TEST(SrcbeamCalc, HelpDocumentsTheKeys)
 {
     const ProcessResult r = Calc({"--help"});
     EXPECT_EQ(r.exit_code, 0);
-    for (const char* key : {"as-prime", "bottom-diameter", "--state", "--decimal-separator", "--csv", "span"}) {
+    for (const char* key : {"as-prime", "bottom-diameter", "--state", "--decimal-separator", "--csv", "span",
+                            "design-moment", "environment", "deflection-limit", "--check", "--sheet", "member"}) {
         EXPECT_NE(r.out.find(key), std::string::npos) << key;
     }
 }

@@ -5,6 +5,7 @@
 #include "ui/beam_file_actions.h"
 #include "ui/main_window.h"
 #include "ui/serviceability_window.h"
+#include "ui/sheet_export.h"
 #include "ui/shell.h"
 
 namespace srcbeam::ui {
@@ -19,6 +20,10 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     TForm2 Form2(BeamState, &Form1);
     Form1.setCrackAndDeflectionWindow(&Form2);
     WindowShell shell(&Form1, {&Form2});
+    BeamRuns runs;
+    Form1.recordRunsIn(&runs);
+    Form2.recordRunsIn(&runs);
+    shell.addMenuAction((new SheetExport(BeamState, runs, &Form1))->action());
     installBeamFileActions(shell, &Form1, &Form2);
     if (afterCreate) {
         afterCreate(Form1);

@@ -140,7 +140,13 @@ void TForm1::setUpTabOrder()
 
 void TForm1::Button1Click()
 {
-    CalculateCapacity(beamState_, *this, *this);
+    if (runs_ == nullptr) {
+        CalculateCapacity(beamState_, *this, *this);
+        return;
+    }
+    // A new section: the serviceability run of the old one no longer applies.
+    runs_->serviceability.reset();
+    RecordCapacity(beamState_, *this, *this, runs_->capacity.emplace());
 }
 
 void TForm1::Button2Click()

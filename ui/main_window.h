@@ -4,6 +4,7 @@
 
 #include "calc/beam_state.h"
 #include "calc/calculation_io.h"
+#include "calc/recorded_run.h"
 
 class QLabel;
 class QFrame;
@@ -27,6 +28,9 @@ public:
     // The window "裂缝、挠度" shows.
     void setCrackAndDeflectionWindow(QWidget* window) { crackWindow_ = window; }
 
+    // Each run of "计算" is recorded there from now on, for the calculation sheet.
+    void recordRunsIn(BeamRuns* runs) { runs_ = runs; }
+
     void Button1Click();
     void Button2Click();
 
@@ -39,6 +43,7 @@ private:
     void Publish(Result result, std::string_view text, std::optional<double> number) override;
 
     TBeamState& beamState_;
+    BeamRuns* runs_ = nullptr;
     QWidget* crackWindow_ = nullptr;
 
     QLabel* sectionPicture_ = nullptr;

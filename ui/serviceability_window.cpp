@@ -40,7 +40,11 @@ TForm2::TForm2(TBeamState& beamState, QWidget* owner) : QWidget(owner, Qt::Windo
 
 void TForm2::Button1Click()
 {
-    CalculateServiceability(beamState_, *this, *this);
+    if (runs_ == nullptr || !runs_->capacity) {
+        CalculateServiceability(beamState_, *this, *this);
+        return;
+    }
+    RecordServiceability(beamState_, *this, *this, runs_->serviceability.emplace());
 }
 
 std::string TForm2::Text(Input input) const

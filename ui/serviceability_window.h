@@ -4,6 +4,7 @@
 
 #include "calc/beam_state.h"
 #include "calc/calculation_io.h"
+#include "calc/recorded_run.h"
 
 class QPushButton;
 
@@ -21,6 +22,9 @@ class TForm2 : public QWidget, private InputSource, private ResultSink {
 public:
     explicit TForm2(TBeamState& beamState, QWidget* owner = nullptr);
 
+    // Each run of "计算" is recorded there from now on, for the calculation sheet.
+    void recordRunsIn(BeamRuns* runs) { runs_ = runs; }
+
     void Button1Click();
 
 private:
@@ -29,6 +33,7 @@ private:
     void Publish(Result result, std::string_view text, std::optional<double> number) override;
 
     TBeamState& beamState_;
+    BeamRuns* runs_ = nullptr;
 
     QPushButton* calculateButton_ = nullptr;
     LabeledEdit* shortTermMomentEdit_ = nullptr;

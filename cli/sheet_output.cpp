@@ -1,0 +1,53 @@
+#include "cli/sheet_output.h"
+
+#include <QGuiApplication>
+
+#include "cli/exit_status.h"
+#include "sheet/sheet_model.h"
+#include "sheet/sheet_writer.h"
+
+namespace srcbeam::cli {
+namespace {
+
+// Fonts and painting need an application object; the command makes one the
+// first time a sheet is written, on the offscreen platform, so it runs
+// without a display.
+void EnsureGuiApplication()
+{
+    if (QGuiApplication::instance() != nullptr) {
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "srcbeam-calc";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Kept until the process ends, like the application of a program's main.
+    static const QGuiApplication* const application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+}  // namespace
+
+void CheckSheetPath(const std::string& path)
+{
+    if (!sheet::FormatOfPath(QString::fromStdString(path))) {
+        throw UsageError("--sheet '" + path + "' must end in .pdf, .html or .odt");
+    }
+}
+
+void WriteSheet(const std::string& path, const SheetJob& job)
+{
+    const auto format = sheet::FormatOfPath(QString::fromStdString(path));
+    if (!format) {
+        throw UsageError("--sheet '" + path + "' must end in .pdf, .html or .odt");
+    }
+    EnsureGuiApplication();
+    const sheet::SheetSource source{job.title, job.checks, job.state, job.beam.capacity,
+                                    job.beam.serviceability ? &*job.beam.serviceability : nullptr};
+    const sheet::SheetDocument document = sheet::BuildSheet(source);
+    if (const auto error = sheet::WriteSheet(document, QString::fromStdString(path), *format)) {
+        throw CommandError(ExitStatus::InputOutput, "cannot write the sheet '" + path + "': " + error->toStdString());
+    }
+}
+
+}  // namespace srcbeam::cli

@@ -1,0 +1,606 @@
+#include "sheet/sheet_model.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "calc/capacity.h"
+#include "calc/decimal_separator.h"
+#include "calc/errors.h"
+#include "calc/materials.h"
+#include "calc/numeric_field.h"
+
+#ifndef SRCBEAM_VERSION
+#error "SRCBEAM_VERSION names the program version on the sheet"
+#endif
+
+namespace srcbeam::sheet {
+namespace {
+
+constexpr std::array<std::string_view, 10> Superscripts{"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+
+std::string WithSeparator(std::string text)
+{
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, DecimalSeparator());
+    }
+    return text;
+}
+
+std::string Fixed(double value, int decimals)
+{
+    std::array<char, 400> buffer{};
+    const char* end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals).ptr;
+    std::string text(static_cast<const char*>(buffer.data()), end);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
+
+// An operand inside a substituted formula: negative values in brackets.
+std::string N(double value)
+{
+    const std::string text = Rounded(value);
+    return value < 0 ? "(" + text + ")" : text;
+}
+
+// The stored value as a result field would show it (inputs as typed).
+std::string Exact(double value)
+{
+    return FormatResultField(value);
+}
+
+bool WasRead(const RunRecord& run, Input input)
+{
+    return std::any_of(run.reads.begin(), run.reads.end(), [input](const auto& read) { return read.first == input; });
+}
+
+// The calculation stopped while reading this input. Every read but the span
+// is followed by another read in a run that goes on, so a run that failed
+// with one of them last stopped there; the span is read last of all, so it
+// stopped there only when its text was no number.
+bool StoppedAt(const RunRecord& run, Input input)
+{
+    if (!run.error || run.reads.empty() || run.reads.back().first != input ||
+        Describe(input).kind != InputKind::Number) {
+        return false;
+    }
+    if (input != Input::Span) {
+        return true;
+    }
+    return *run.error == ErrorBoxText("'" + run.reads.back().second + "' is not a valid floating point value");
+}
+
+bool ReadPast(const RunRecord& run, Input input)
+{
+    return WasRead(run, input) && !StoppedAt(run, input);
+}
+
+std::string ConcreteName(std::int32_t position)
+{
+    if (position >= 0 && static_cast<std::size_t>(position) < ConcreteGrades.size()) {
+        return std::string(ConcreteGrades[static_cast<std::size_t>(position)].name);
+    }
+    return "未选等级（按 " + std::string(ConcreteGrades.front().name) + " 取值）";
+}
+
+std::string StopText(const RunRecord& run, const std::string& where)
+{
+    return where + "：" + run.error.value_or("");
+}
+
+Step Value(std::string caption, std::string symbol, std::string source, double stored, std::string unit)
+{
+    return {std::move(caption), std::move(symbol), std::move(source), "", Rounded(stored), std::move(unit), stored};
+}
+
+Step Formula(std::string caption, std::string symbol, std::string formula, std::string substituted, double stored,
+             std::string unit)
+{
+    return {std::move(caption),
+            std::move(symbol),
+            std::move(formula),
+            std::move(substituted),
+            Rounded(stored),
+            std::move(unit),
+            stored};
+}
+
+// A result step shows the window's text exactly.
+Step ResultStep(std::string caption, std::string symbol, std::string formula, std::string substituted,
+                const RunRecord& run, Result result)
+{
+    const auto number = run.results.Number(result);
+    return {std::move(caption),
+            std::move(symbol),
+            std::move(formula),
+            std::move(substituted),
+            run.results.Text(result).value_or(""),
+            std::string(Describe(result).unit),
+            number.value_or(0.0)};
+}
+
+// ---- 1 inputs ---------------------------------------------------------------
+
+std::string InputValue(const SheetSource& source, Input input, double stored)
+{
+    if (StoppedAt(source.capacity, input)) {
+        return "“" + source.capacity.reads.back().second + "”（无法读入）";
+    }
+    if (!ReadPast(source.capacity, input)) {
+        return "（未读入）";
+    }
+    return Exact(stored);
+}
+
+Section InputSection(const SheetSource& source)
+{
+    const TBeamState& s = source.state;
+    const RunRecord& run = source.capacity;
+    Section section{"1 输入数据", {}};
+
+    Table geometry{{"项目", "符号", "数值", "单位"}, {}};
+    const auto add = [&](Input input, double stored) {
+        const InputInfo& info = Describe(input);
+        geometry.rows.push_back({std::string(info.caption), std::string(info.symbol), InputValue(source, input, stored),
+                                 std::string(info.unit)});
+    };
+    add(Input::Depth, s.Depth);
+    add(Input::Width, s.Width);
+    add(Input::SteelDepth, s.SteelDepth);
+    add(Input::FlangeWidth, s.FlangeWidth);
+    add(Input::FlangeThickness, s.FlangeThickness);
+    add(Input::WebThickness, s.WebThickness);
+    add(Input::TensionFlangeCover, s.TensionFlangeCover);
+    add(Input::CompressionFlangeCover, s.CompressionFlangeCover);
+    section.blocks.emplace_back(Paragraph{"截面与型钢："});
+    section.blocks.emplace_back(std::move(geometry));
+
+    Table bars{{"钢筋", "根数", "直径 (mm)", "面积 (mm²)"}, {}};
+    const auto barRow = [&](std::string name, Input count, double n, Input diameter, double d, Input next,
+                            double area) {
+        bars.rows.push_back({std::move(name), InputValue(source, count, n), InputValue(source, diameter, d),
+                             WasRead(run, next) ? Rounded(area) : "—"});
+    };
+    barRow("上排（受压）As'", Input::TopBarCount, s.TopBarCount, Input::TopBarDiameter, s.TopBarDiameter,
+           Input::BottomBarCount, s.TopBarArea);
+    barRow("下排（受拉）As", Input::BottomBarCount, s.BottomBarCount, Input::BottomBarDiameter, s.BottomBarDiameter,
+           Input::SteelDepth, s.BottomBarArea);
+    section.blocks.emplace_back(Paragraph{"纵向钢筋（钢筋中心至混凝土边缘 35 mm）："});
+    section.blocks.emplace_back(std::move(bars));
+
+    if (ReadPast(run, Input::SteelGrade)) {
+        const ConcreteGrade& concrete = LookUpConcreteGrade(s.ConcreteGradeIndex);
+        const auto fa = LookUpSteelStrength(s.SteelGrade, s.PlateThickness);
+        Table materials{{"材料", "指标", "数值 (N/mm²)"}, {}};
+        const std::string concreteName = ConcreteName(s.ConcreteGradeIndex);
+        materials.rows.push_back({"混凝土 " + concreteName, "fc", Rounded(s.Fc)});
+        materials.rows.push_back({"混凝土 " + concreteName, "ftk", Rounded(s.Ftk)});
+        materials.rows.push_back({"混凝土 " + concreteName, "Ec", Rounded(concrete.ec)});
+        materials.rows.push_back({"型钢 " + s.SteelGrade + "（t = " + Rounded(s.PlateThickness) + " mm）", "fa",
+                                  fa ? Rounded(*fa) : "（无此钢号）"});
+        materials.rows.push_back({"型钢", "Ea", Rounded(static_cast<double>(SteelModulus))});
+        materials.rows.push_back({"纵向钢筋（II 级）", "fy", Rounded(static_cast<double>(RebarStrength))});
+        materials.rows.push_back({"纵向钢筋（II 级）", "Es", Rounded(static_cast<double>(RebarModulus))});
+        section.blocks.emplace_back(Paragraph{"材料："});
+        section.blocks.emplace_back(std::move(materials));
+    }
+
+    if (source.serviceability != nullptr) {
+        Table loads{{"项目", "符号", "数值", "单位"}, {}};
+        const RunRecord& service = *source.serviceability;
+        const auto load = [&](Input input, double stored, double factor) {
+            const InputInfo& info = Describe(input);
+            std::string value = "（未读入）";
+            if (StoppedAt(service, input)) {
+                value = "“" + service.reads.back().second + "”（无法读入）";
+            } else if (WasRead(service, input)) {
+                value = Exact(stored / factor);
+            }
+            loads.rows.push_back({std::string(info.caption), std::string(info.symbol), value, std::string(info.unit)});
+        };
+        load(Input::ShortTermMoment, s.ShortTermMoment, 1e6);
+        load(Input::LongTermMoment, s.LongTermMoment, 1e6);
+        load(Input::Span, s.Span, 1e3);
+        section.blocks.emplace_back(Paragraph{"荷载与跨度（简支梁，均布荷载）："});
+        section.blocks.emplace_back(std::move(loads));
+    }
+    if (run.error && !ReadPast(run, Input::SteelGrade)) {
+        section.blocks.emplace_back(Stop{StopText(run, "读入输入数据时计算中止")});
+    }
+    return section;
+}
+
+// ---- 2 drawing ----------------------------------------------------------------
+
+Section DrawingSection(const SheetSource& source)
+{
+    const TBeamState& s = source.state;
+    const auto value = [&](Input input, double stored) {
+        return ReadPast(source.capacity, input) ? Exact(stored) : std::string();
+    };
+    const auto bars = [&](Input count, double n, Input diameter, double d) {
+        return ReadPast(source.capacity, count) && ReadPast(source.capacity, diameter) ? Exact(n) + "Φ" + Exact(d)
+                                                                                       : std::string();
+    };
+    Drawing drawing{value(Input::Depth, s.Depth),
+                    value(Input::Width, s.Width),
+                    value(Input::SteelDepth, s.SteelDepth),
+                    value(Input::FlangeWidth, s.FlangeWidth),
+                    value(Input::FlangeThickness, s.FlangeThickness),
+                    value(Input::WebThickness, s.WebThickness),
+                    value(Input::TensionFlangeCover, s.TensionFlangeCover),
+                    value(Input::CompressionFlangeCover, s.CompressionFlangeCover),
+                    bars(Input::TopBarCount, s.TopBarCount, Input::TopBarDiameter, s.TopBarDiameter),
+                    bars(Input::BottomBarCount, s.BottomBarCount, Input::BottomBarDiameter, s.BottomBarDiameter)};
+    return {"2 截面图（尺寸单位 mm）", {std::move(drawing)}};
+}
+
+// ---- 3 capacity -----------------------------------------------------------------
+
+Section CapacitySection(const SheetSource& source)
+{
+    const TBeamState& s = source.state;
+    const RunRecord& run = source.capacity;
+    Section section{"3 承载力计算", {}};
+    Steps steps;
+    const auto finish = [&](std::optional<std::string> stop) {
+        if (!steps.steps.empty()) {
+            section.blocks.emplace_back(std::move(steps));
+            steps = {};
+        }
+        if (stop) {
+            section.blocks.emplace_back(Stop{*stop});
+        }
+    };
+
+    // Each bar area is stored just before the next input is read.
+    if (WasRead(run, Input::BottomBarCount)) {
+        steps.steps.push_back(Formula(
+            "上排钢筋面积（π 取 3.14）", "As'", "3.14 × n' × d' × d' / 4",
+            N(3.14) + " × " + N(s.TopBarCount) + " × " + N(s.TopBarDiameter) + " × " + N(s.TopBarDiameter) + " / 4",
+            s.TopBarArea, "mm²"));
+    }
+    if (WasRead(run, Input::SteelDepth)) {
+        steps.steps.push_back(Formula("下排钢筋面积", "As", "3.14 × n × d × d / 4",
+                                      N(3.14) + " × " + N(s.BottomBarCount) + " × " + N(s.BottomBarDiameter) + " × " +
+                                          N(s.BottomBarDiameter) + " / 4",
+                                      s.BottomBarArea, "mm²"));
+    }
+    if (!ReadPast(run, Input::SteelGrade)) {
+        finish(std::nullopt);
+        if (!run.error) {
+            section.blocks.emplace_back(Paragraph{"尚未计算。"});
+        }
+        return section;
+    }
+
+    const std::string concrete = ConcreteName(s.ConcreteGradeIndex);
+    steps.steps.push_back(Value("混凝土抗压强度设计值", "fc", "按 " + concrete, s.Fc, "N/mm²"));
+    steps.steps.push_back(Value("混凝土抗拉强度标准值", "ftk", "按 " + concrete, s.Ftk, "N/mm²"));
+    const auto fa = LookUpSteelStrength(s.SteelGrade, s.PlateThickness);
+    if (!fa) {
+        finish(StopText(run, "型钢钢号无强度设计值，计算中止"));
+        return section;
+    }
+    steps.steps.push_back(Value("型钢强度设计值", "fa",
+                                "按 " + s.SteelGrade + "，板厚 t = max(tf, tw) = " + Rounded(s.PlateThickness) + " mm",
+                                s.Fa, "N/mm²"));
+
+    const bool bending = run.results.Text(Result::Bending).has_value();
+    const bool neutralAxis = bending && !run.results.Number(Result::Bending);
+    if (run.error && !bending) {
+        // The run stopped in the formulas below without publishing anything;
+        // their fields may hold the values of an earlier run.
+        steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),
+                                      s.FlangeArea, "mm²"));
+        finish(StopText(run, "计算在求受压区高度 x 或受弯承载力 Mu 时中止"));
+        return section;
+    }
+    steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),
+                                  s.FlangeArea, "mm²"));
+
+    const std::string fy = "310";
+    const auto trialDepth = [&](double trial) {
+        return Formula("受压区高度（试算）", "x", "(fy × As + fa × Aaf + fa × tw × hs − fy × As') / (fc × b)",
+                       "(" + fy + " × " + N(s.BottomBarArea) + " + " + N(s.Fa) + " × " + N(s.FlangeArea) + " + " +
+                           N(s.Fa) + " × " + N(s.WebThickness) + " × " + N(s.SteelDepth) + " − " + fy + " × " +
+                           N(s.TopBarArea) + ") / (" + N(s.Fc) + " × " + N(s.Width) + ")",
+                       trial, "mm");
+    };
+    if (neutralAxis) {
+        steps.steps.push_back(trialDepth(s.NeutralAxisDepth));
+        finish(std::nullopt);
+        section.blocks.emplace_back(Paragraph{"x = " + Rounded(s.NeutralAxisDepth) +
+                                              " mm ≤ as' = " + Rounded(s.CompressionFlangeCover) +
+                                              " mm，受压区未进入型钢，以下公式不适用。"});
+        section.blocks.emplace_back(Paragraph{"受弯承载力 Mu：" + std::string(NeutralAxisMessage)});
+        return section;
+    }
+    if (run.trial_depth) {
+        steps.steps.push_back(trialDepth(*run.trial_depth));
+    }
+    finish(std::nullopt);
+    section.blocks.emplace_back(Paragraph{"x（试算）> as' = " + Rounded(s.CompressionFlangeCover) +
+                                          " mm，受压区进入型钢，计入型钢腹板重算受压区高度："});
+    steps.steps.push_back(Formula(
+        "受压区高度", "x",
+        "((As − As') × fy + fa × tw × h + (As' + Aaf − as' × tw) × fc) / ((b − 1.25 × tw) × fc + 2.5 × fa × tw)",
+        "((" + N(s.BottomBarArea) + " − " + N(s.TopBarArea) + ") × " + fy + " + " + N(s.Fa) + " × " +
+            N(s.WebThickness) + " × " + N(s.Depth) + " + (" + N(s.TopBarArea) + " + " + N(s.FlangeArea) + " − " +
+            N(s.CompressionFlangeCover) + " × " + N(s.WebThickness) + ") × " + N(s.Fc) + ") / ((" + N(s.Width) +
+            " − 1.25 × " + N(s.WebThickness) + ") × " + N(s.Fc) + " + 2.5 × " + N(s.Fa) + " × " + N(s.WebThickness) +
+            ")",
+        s.NeutralAxisDepth, "mm"));
+
+    const std::string h = N(s.Depth), x = N(s.NeutralAxisDepth), as = N(s.TensionFlangeCover),
+                      asTop = N(s.CompressionFlangeCover), faS = N(s.Fa), tw = N(s.WebThickness), Aaf = N(s.FlangeArea);
+    steps.steps.push_back(Formula(
+        "受弯承载力", "Mu",
+        "fa × Aaf × (h − x − as) + fa × tw × (h − as − x)² / 2 + fa × Aaf × (x − as') + fa × tw × (x − as')² / 2"
+        " + fy × As × (h − x − 35) + fy × As' × (x − 35) + fc × b × x² / 2",
+        faS + " × " + Aaf + " × (" + h + " − " + x + " − " + as + ") + " + faS + " × " + tw + " × (" + h + " − " + as +
+            " − " + x + ") × (" + h + " − " + as + " − " + x + ") / 2 + " + faS + " × " + Aaf + " × (" + x + " − " +
+            asTop + ") + " + faS + " × " + tw + " × (" + x + " − " + asTop + ") × (" + x + " − " + asTop + ") / 2 + " +
+            fy + " × " + N(s.BottomBarArea) + " × (" + h + " − " + x + " − 35) + " + fy + " × " + N(s.TopBarArea) +
+            " × (" + x + " − 35) + " + N(s.Fc) + " × " + N(s.Width) + " × " + x + " × " + x + " / 2",
+        s.MomentCapacity, "N·mm"));
+    steps.steps.push_back(
+        ResultStep("受弯承载力", "Mu", "Mu / 10⁶", N(s.MomentCapacity) + " / 1000000", run, Result::Bending));
+    if (!run.results.Text(Result::Shear)) {
+        finish(StopText(run, "计算在求受剪承载力 Vu 时中止"));
+        return section;
+    }
+    steps.steps.push_back(Formula("受剪承载力", "Vu", "0.08 × fc × b × (h − as) + 0.58 × fa × tw × (hs − 2 × tf)",
+                                  "0.08 × " + N(s.Fc) + " × " + N(s.Width) + " × (" + h + " − " + as + ") + 0.58 × " +
+                                      faS + " × " + tw + " × (" + N(s.SteelDepth) + " − 2 × " + N(s.FlangeThickness) +
+                                      ")",
+                                  s.ShearCapacity, "N"));
+    steps.steps.push_back(
+        ResultStep("受剪承载力", "Vu", "Vu / 10³", N(s.ShearCapacity) + " / 1000", run, Result::Shear));
+    finish(std::nullopt);
+    return section;
+}
+
+// ---- 4 serviceability -----------------------------------------------------------
+
+Section ServiceabilitySection(const SheetSource& source)
+{
+    Section section{"4 正常使用极限状态验算（简支梁，均布荷载）", {}};
+    if (source.serviceability == nullptr) {
+        section.blocks.emplace_back(Paragraph{"未进行裂缝、挠度计算。"});
+        return section;
+    }
+    const TBeamState& s = source.state;
+    const RunRecord& run = *source.serviceability;
+    Steps steps;
+    const auto finish = [&](std::optional<std::string> stop) {
+        if (!steps.steps.empty()) {
+            section.blocks.emplace_back(std::move(steps));
+            steps = {};
+        }
+        if (stop) {
+            section.blocks.emplace_back(Stop{*stop});
+        }
+        return section;
+    };
+
+    if (ReadPast(run, Input::LongTermMoment)) {
+        steps.steps.push_back(Formula("荷载短期效应弯矩", "Ms", "Ms (kN·m) × 10⁶",
+                                      N(s.ShortTermMoment / 1e6) + " × 1000000", s.ShortTermMoment, "N·mm"));
+    }
+    if (ReadPast(run, Input::Span)) {
+        steps.steps.push_back(Formula("荷载长期效应弯矩", "Ml", "Ml (kN·m) × 10⁶",
+                                      N(s.LongTermMoment / 1e6) + " × 1000000", s.LongTermMoment, "N·mm"));
+    }
+    const bool spanRead = WasRead(run, Input::Span) && !StoppedAt(run, Input::Span);
+    if (!spanRead) {
+        return finish(run.error ? std::optional(StopText(run, "读入荷载时计算中止")) : std::nullopt);
+    }
+    steps.steps.push_back(Formula("计算跨度", "l0", "L (m) × 10³", N(s.Span / 1e3) + " × 1000", s.Span, "mm"));
+
+    if (!run.results.Text(Result::Crack)) {
+        return finish(StopText(run, "计算在求最大裂缝宽度的步骤中中止"));
+    }
+    const std::string h = N(s.Depth), b = N(s.Width), as = N(s.TensionFlangeCover), tf = N(s.FlangeThickness),
+                      hs = N(s.SteelDepth), tw = N(s.WebThickness), As = N(s.BottomBarArea), Aaf = N(s.FlangeArea),
+                      k = N(s.WebRatio), Ms = N(s.ShortTermMoment);
+    const std::string At = "(" + As + " + " + Aaf + " + (" + hs + " − 2 × " + tf + ") × " + k + " × " + tw + ")";
+    steps.steps.push_back(Formula("开裂弯矩", "Mc", "0.235 × b × h² × ftk",
+                                  "0.235 × " + b + " × " + h + " × " + h + " × " + N(s.Ftk), s.CrackingMoment, "N·mm"));
+    steps.steps.push_back(Formula("钢筋应变不均匀系数（取 0.4 ~ 1.0）", "ψ", "(1 − Mc / Ms) × 1.1",
+                                  "(1 − " + N(s.CrackingMoment) + " / " + Ms + ") × 1.1", s.Psi, ""));
+    steps.steps.push_back(Formula("腹板计入受拉区的比例", "k", "(0.25 × h − as − tf) / (hs − 2 × tf)",
+                                  "(0.25 × " + h + " − " + as + " − " + tf + ") / (" + hs + " − 2 × " + tf + ")",
+                                  s.WebRatio, ""));
+    steps.steps.push_back(Formula("受拉钢材应力", "σsa",
+                                  "Ms / (((h − 35) × As + (h − as − tf / 2) × Aaf + (hs − 2 × tf) × k × tw × (0.875 × "
+                                  "h − 0.5 × as − 0.5 × tf)) × 0.87)",
+                                  Ms + " / (((" + h + " − 35) × " + As + " + (" + h + " − " + as + " − " + tf +
+                                      " / 2) × " + Aaf + " + (" + hs + " − 2 × " + tf + ") × " + k + " × " + tw +
+                                      " × (0.875 × " + h + " − 0.5 × " + as + " − 0.5 × " + tf + ")) × 0.87)",
+                                  s.SteelStress, "N/mm²"));
+    steps.steps.push_back(
+        Formula("受拉钢材周长（型钢部分乘 0.7）", "u", "3.14 × n × d + (2 × bs + 2 × tf + 2 × k × (hs − 2 × tf)) × 0.7",
+                "3.14 × " + N(s.BottomBarCount) + " × " + N(s.BottomBarDiameter) + " + (2 × " + N(s.FlangeWidth) +
+                    " + 2 × " + tf + " + 2 × " + k + " × (" + hs + " − 2 × " + tf + ")) × 0.7",
+                s.BarPerimeter, "mm"));
+    steps.steps.push_back(Formula("受拉钢材等效直径，At = As + Aaf + (hs − 2 × tf) × k × tw", "de", "At × 4 / u",
+                                  At + " × 4 / " + N(s.BarPerimeter), s.EquivalentDiameter, "mm"));
+    steps.steps.push_back(Formula("有效受拉配筋率", "ρte", "At / (0.5 × b × h)",
+                                  At + " / (0.5 × " + b + " × " + h + ")", s.EffectiveRatio, ""));
+    steps.steps.push_back(ResultStep("最大裂缝宽度", "wmax", "2.1 × ψ × σsa × (0.08 × de / ρte + 47.5) / 200000",
+                                     "2.1 × " + N(s.Psi) + " × " + N(s.SteelStress) + " × (0.08 × " +
+                                         N(s.EquivalentDiameter) + " / " + N(s.EffectiveRatio) + " + 47.5) / 200000",
+                                     run, Result::Crack));
+    if (!run.results.Text(Result::Stiffness)) {
+        return finish(StopText(run, "计算在求长期刚度的步骤中中止"));
+    }
+    steps.steps.push_back(Formula("受压钢筋配筋率", "ρ'", "As' / ((h − 35) × b)",
+                                  N(s.TopBarArea) + " / ((" + h + " − 35) × " + b + ")", s.CompressionRatio, ""));
+    steps.steps.push_back(Formula("受拉钢筋配筋率", "ρ", "As / ((h − 35) × b)",
+                                  As + " / ((" + h + " − 35) × " + b + ")", s.TensionRatio, ""));
+    steps.steps.push_back(Formula("混凝土截面惯性矩", "Ic", "b × h³ / 12",
+                                  b + " × " + h + " × " + h + " × " + h + " / 12", s.ConcreteInertia, "mm⁴"));
+    steps.steps.push_back(Formula("型钢腹板高度", "hw", "hs − 2 × tf", hs + " − 2 × " + tf, s.WebHeight, "mm"));
+    const std::string hw = N(s.WebHeight);
+    steps.steps.push_back(Formula("型钢截面惯性矩", "Ia", "tw × hw³ / 12 + 2 × bs × tf × (hs + tf)² / 4",
+                                  tw + " × " + hw + " × " + hw + " × " + hw + " / 12 + 2 × " + N(s.FlangeWidth) +
+                                      " × " + tf + " × (" + hs + " + " + tf + ") × (" + hs + " + " + tf + ") / 4",
+                                  s.SteelInertia, "mm⁴"));
+    steps.steps.push_back(Formula("挠度增大系数", "θ", "−0.4 × ρ' / ρ + 2",
+                                  "−0.4 × " + N(s.CompressionRatio) + " / " + N(s.TensionRatio) + " + 2", s.Theta, ""));
+    steps.steps.push_back(Value("混凝土弹性模量", "Ec", "按 " + ConcreteName(s.ConcreteGradeIndex), s.Ec, "N/mm²"));
+    steps.steps.push_back(Formula("短期刚度", "Bs", "(750000 × ρ / Ec + 0.22) × Ec × Ic + 206000 × Ia",
+                                  "(750000 × " + N(s.TensionRatio) + " / " + N(s.Ec) + " + 0.22) × " + N(s.Ec) + " × " +
+                                      N(s.ConcreteInertia) + " + 206000 × " + N(s.SteelInertia),
+                                  s.ShortTermStiffness, "N·mm²"));
+    steps.steps.push_back(ResultStep("长期刚度", "Bl", "Ms × Bs / ((θ − 1) × Ml + Ms)",
+                                     Ms + " × " + N(s.ShortTermStiffness) + " / ((" + N(s.Theta) + " − 1) × " +
+                                         N(s.LongTermMoment) + " + " + Ms + ")",
+                                     run, Result::Stiffness));
+    if (!run.results.Text(Result::Deflection)) {
+        return finish(StopText(run, "计算在求跨中挠度时中止"));
+    }
+    steps.steps.push_back(ResultStep(
+        "跨中挠度", "f", "0.104 × Ml × l0² / Bl",
+        "0.104 × " + N(s.LongTermMoment) + " × " + N(s.Span) + " × " + N(s.Span) + " / " + N(s.LongTermStiffness), run,
+        Result::Deflection));
+    return finish(run.error ? std::optional(StopText(run, "计算中止")) : std::nullopt);
+}
+
+// ---- 5 checks -------------------------------------------------------------------
+
+std::string Optional(std::optional<double> value)
+{
+    return value ? Rounded(*value) : "—";
+}
+
+std::string StateText(const CheckLine& line)
+{
+    switch (line.state) {
+        case CheckState::Satisfied:
+            return "满足";
+        case CheckState::Exceeded:
+            return "不满足";
+        case CheckState::NoValue:
+            break;
+    }
+    return "无法验算（" + line.reason + "）";
+}
+
+Section CheckSection(const SheetSource& source, const CheckReport& report)
+{
+    Section section{"5 设计验算", {}};
+    std::vector<std::string> limits;
+    if (source.serviceability != nullptr) {
+        const CheckSettings& c = source.checks;
+        limits.push_back(c.crack_limit ? "裂缝宽度限值 w_lim = " + Rounded(*c.crack_limit) + " mm（给定）"
+                                       : "裂缝宽度限值 w_lim = " + Rounded(CrackLimitUsed(c)) + " mm（环境类别 " +
+                                             std::string(EnvironmentName(c.environment)) + "）");
+        const double span = source.state.Span;
+        limits.push_back(c.deflection_limit
+                             ? "挠度限值 f_lim = " + Rounded(*c.deflection_limit) + " mm（给定）"
+                             : "挠度限值 f_lim = l0 / " + std::to_string(DeflectionLimitDivisor(span)) + " = " +
+                                   Rounded(span) + " / " + std::to_string(DeflectionLimitDivisor(span)) + " = " +
+                                   Rounded(DeflectionLimitUsed(c, span)) + " mm（受弯构件，按计算跨度）");
+    }
+    for (std::string& limit : limits) {
+        section.blocks.emplace_back(Paragraph{std::move(limit)});
+    }
+    if (report.lines.empty()) {
+        section.blocks.emplace_back(Paragraph{"未给出设计内力，也未进行正常使用验算。"});
+        return section;
+    }
+    Table table{{"验算项目", "作用效应", "抗力或限值", "比值", "结论"}, {}};
+    for (const CheckLine& line : report.lines) {
+        const CheckInfo& info = Describe(line.check);
+        const std::string unit = " " + std::string(info.unit);
+        table.rows.push_back({std::string(info.caption),
+                              std::string(info.demand_symbol) + " = " + Optional(line.demand) + unit,
+                              std::string(info.capacity_symbol) + " = " + Optional(line.capacity) + unit,
+                              line.ratio ? FormatRatio(*line.ratio) : "—", StateText(line)});
+    }
+    section.blocks.emplace_back(std::move(table));
+    return section;
+}
+
+}  // namespace
+
+std::string Rounded(double value)
+{
+    if (!std::isfinite(value)) {
+        return FormatResultField(value);
+    }
+    if (value == 0) {
+        return "0";
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-3 && magnitude < 1e6) {
+        const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        return WithSeparator(Fixed(value, std::max(0, 3 - exponent)));
+    }
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    double mantissa = value / std::pow(10.0, exponent);
+    // Rounding the mantissa can carry into the next power of ten (9.9996).
+    if (std::fabs(std::stod(Fixed(mantissa, 3))) >= 10) {
+        ++exponent;
+        mantissa = value / std::pow(10.0, exponent);
+    }
+    std::string power;
+    const std::string digits = std::to_string(std::abs(exponent));
+    if (exponent < 0) {
+        power = "⁻";
+    }
+    for (const char digit : digits) {
+        power += Superscripts[static_cast<std::size_t>(digit - '0')];
+    }
+    return WithSeparator(Fixed(mantissa, 3)) + "×10" + power;
+}
+
+SheetDocument BuildSheet(const SheetSource& source)
+{
+    SheetDocument document;
+    document.title = "型钢混凝土梁计算书";
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        std::string text = source.title.Text(info.field);
+        if (info.field == TitleField::Date && text.empty()) {
+            text = TodayIsoDate();
+        }
+        document.titleBlock.emplace_back(std::string(info.caption), std::move(text));
+    }
+    document.program = std::string("srcbeam ") + SRCBEAM_VERSION;
+    document.method =
+        "计算方法：型钢混凝土梁（矩形截面内置工字形型钢，上、下各一排纵向钢筋）。受弯承载力按矩形应力图形确定受压区"
+        "高度后求得；受剪承载力计入混凝土与型钢腹板的作用；正常使用状态计算最大裂缝宽度、长期刚度，并按均布荷载作用"
+        "下的简支梁求跨中挠度。所有数值取自程序计算所保存的结果，中间值按四位有效数字显示，五项计算结果与程序窗口"
+        "显示完全一致。";
+    document.sections.push_back(InputSection(source));
+    document.sections.push_back(DrawingSection(source));
+    document.sections.push_back(CapacitySection(source));
+    document.sections.push_back(ServiceabilitySection(source));
+
+    BeamOutcome outcome;
+    outcome.results = source.capacity.results;
+    outcome.error = source.capacity.error;
+    if (source.serviceability != nullptr) {
+        for (const ResultInfo& info : ResultTable) {
+            if (const auto& text = source.serviceability->results.Text(info.result)) {
+                outcome.results.Publish(info.result, *text, source.serviceability->results.Number(info.result));
+            }
+        }
+    }
+    const CheckReport report =
+        EvaluateChecks(source.checks, {outcome, source.serviceability != nullptr, source.state.Span});
+    document.sections.push_back(CheckSection(source, report));
+    document.conclusion = report.Conclusion();
+    return document;
+}
+
+}  // namespace srcbeam::sheet

@@ -1,0 +1,127 @@
+#include "ui/sheet_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/window_fields.h"
+
+namespace srcbeam::ui {
+namespace {
+
+QString captionWithUnit(std::string_view caption, std::string_view unit)
+{
+    QString text = toQString(caption);
+    if (!unit.empty()) {
+        text += QStringLiteral(" (%1)").arg(toQString(unit));
+    }
+    return text;
+}
+
+}  // namespace
+
+SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("导出计算书"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* titleGroup = new QGroupBox(QStringLiteral("图签"), this);
+    auto* titleForm = new QFormLayout(titleGroup);
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        auto* edit = new QLineEdit(settings.title[static_cast<std::size_t>(info.field)], titleGroup);
+        edit->setObjectName(toQString(info.key));
+        if (info.field == TitleField::Date) {
+            edit->setPlaceholderText(toQString(TodayIsoDate()));
+        }
+        titleForm->addRow(toQString(info.caption), edit);
+        titleEdits_[static_cast<std::size_t>(info.field)] = edit;
+    }
+    layout->addWidget(titleGroup);
+
+    auto* checkGroup = new QGroupBox(QStringLiteral("设计验算（留空则不验算或按规则取值）"), this);
+    auto* checkForm = new QFormLayout(checkGroup);
+    for (const CheckInputInfo& info : CheckInputTable) {
+        const QString text = settings.checks[Index(info.input)];
+        if (info.input == CheckInput::Environment) {
+            environmentBox_ = new QComboBox(checkGroup);
+            environmentBox_->setObjectName(toQString(info.key));
+            for (const Environment environment :
+                 {Environment::One, Environment::TwoA, Environment::TwoB, Environment::ThreeA, Environment::ThreeB}) {
+                environmentBox_->addItem(toQString(EnvironmentName(environment)));
+            }
+            const auto chosen = ParseEnvironment(text.toStdString());
+            environmentBox_->setCurrentText(toQString(EnvironmentName(chosen.value_or(Environment::One))));
+            checkForm->addRow(toQString(info.caption), environmentBox_);
+            continue;
+        }
+        auto* edit = new QLineEdit(text, checkGroup);
+        edit->setObjectName(toQString(info.key));
+        if (info.input == CheckInput::CrackLimit) {
+            edit->setPlaceholderText(QStringLiteral("按环境类别"));
+        } else if (info.input == CheckInput::DeflectionLimit) {
+            edit->setPlaceholderText(QStringLiteral("按跨度 l0/200、l0/250、l0/300"));
+        }
+        checkForm->addRow(captionWithUnit(info.caption, info.unit), edit);
+        checkEdits_[Index(info.input)] = edit;
+    }
+    layout->addWidget(checkGroup);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* save = buttons->addButton(QStringLiteral("保存…"), QDialogButtonBox::AcceptRole);
+    QPushButton* preview = buttons->addButton(QStringLiteral("预览…"), QDialogButtonBox::ActionRole);
+    QPushButton* print = buttons->addButton(QStringLiteral("打印…"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    save->setDefault(true);
+    connect(save, &QPushButton::clicked, this, [this] { finishWith(Save); });
+    connect(preview, &QPushButton::clicked, this, [this] { finishWith(Preview); });
+    connect(print, &QPushButton::clicked, this, [this] { finishWith(Print); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+SheetSettings SheetDialog::settings() const
+{
+    SheetSettings settings;
+    for (std::size_t i = 0; i < TitleFieldCount; ++i) {
+        settings.title[i] = titleEdits_[i]->text();
+    }
+    for (const CheckInputInfo& info : CheckInputTable) {
+        settings.checks[Index(info.input)] = info.input == CheckInput::Environment
+                                                 ? environmentBox_->currentText()
+                                                 : checkEdits_[Index(info.input)]->text();
+    }
+    return settings;
+}
+
+void SheetDialog::finishWith(Choice choice)
+{
+    CheckTexts texts;
+    const SheetSettings current = settings();
+    for (const CheckInputInfo& info : CheckInputTable) {
+        texts.Set(info.input, current.checks[Index(info.input)].toStdString());
+    }
+    try {
+        (void)ReadCheckSettings(texts);
+    } catch (const CheckInputError& error) {
+        const CheckInputInfo& info = Describe(error.Input());
+        // The message quotes what was typed; a message box shows it as plain text.
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        toQString(info.caption) + QStringLiteral("：") + toQString(error.what()), QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        if (QLineEdit* edit = checkEdits_[Index(error.Input())]) {
+            edit->setFocus();
+            edit->selectAll();
+        }
+        return;
+    }
+    done(choice);
+}
+
+}  // namespace srcbeam::ui
