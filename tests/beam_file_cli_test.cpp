@@ -112,6 +112,23 @@ TEST_F(BeamFileCommand, AFileTypedWithACommaReadsTheSameWithAFullStop)
     EXPECT_EQ(stop.out, expected);
 }
 
+TEST_F(BeamFileCommand, TheChecksAndTheTitleTravelWithTheBeam)
+{
+    const std::string beam = File("checked.srcbeam");
+    const auto checks = With(
+        WorkedExample, {"span=6", "design-moment=500,5", "design-shear=700", "project=某楼", "--decimal-separator=,"});
+    ASSERT_EQ(Calc(With(checks, {"--save", beam})).exit_code, 0);
+    const std::string text = Slurp(beam);
+    EXPECT_NE(text.find("\"design-moment\": \"500,5\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"project\": \"某楼\""), std::string::npos) << text;
+    const ProcessResult fromFile = Calc({"--input", beam, "--check", "--decimal-separator=."});
+    const ProcessResult direct =
+        Calc(With(With(checks, {"--decimal-separator=."}), {"design-moment=500.5", "--check"}));
+    EXPECT_EQ(fromFile.exit_code, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, direct.out);
+    EXPECT_NE(fromFile.out.find("verdict="), std::string::npos) << fromFile.out;
+}
+
 TEST_F(BeamFileCommand, ABrokenOrMissingFileEndsTheCommandWithItsMessage)
 {
     const std::string beam = File("broken.srcbeam");
@@ -143,6 +160,7 @@ TEST(SrcbeamCalcUsage, BeamFileOptionsAndTheBatchDoNotMix)
     EXPECT_EQ(Calc({"--csv", "-", "--save", "beam.srcbeam"}, "h\n600\n").exit_code, 2);
     EXPECT_EQ(Calc({"--input"}).exit_code, 2);
     EXPECT_EQ(Calc({"--input", "a", "--input", "b"}).exit_code, 2);
+    EXPECT_EQ(Calc({"h=600", "--json", "--check"}).exit_code, 2);
 }
 
 TEST(SrcbeamCalcJson, TheObjectHoldsTheTextsAndTheNumbersBehindThem)
