@@ -14,6 +14,29 @@ constexpr std::string_view SeparatorOption = "--decimal-separator=";
 constexpr std::string_view CsvOption = "--csv";
 constexpr std::string_view SheetOption = "--sheet";
 
+// An option with a file name, as "--name FILE" or "--name=FILE"; false when
+// the argument is another one.
+bool TakeFileOption(std::string_view name, const std::vector<std::string_view>& args, std::size_t& i,
+                    std::optional<std::string>& path)
+{
+    const std::string_view arg = args[i];
+    if (arg != name && !(arg.starts_with(name) && arg.substr(name.size()).starts_with("="))) {
+        return false;
+    }
+    if (path) {
+        throw UsageError(std::string(name) + " given twice");
+    }
+    if (arg == name) {
+        if (i + 1 == args.size()) {
+            throw UsageError(std::string(name) + " needs a file name");
+        }
+        path = std::string(args[++i]);
+    } else {
+        path = std::string(arg.substr(name.size() + 1));
+    }
+    return true;
+}
+
 std::string Quoted(std::string_view text)
 {
     std::string quoted = "'";
@@ -183,6 +206,11 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             } else {
                 invocation.csv_path = std::string(arg.substr(CsvOption.size() + 1));
             }
+        } else if (arg == "--json") {
+            invocation.json = true;
+        } else if (TakeFileOption("--input", args, i, invocation.input_path) ||
+                   TakeFileOption("--save", args, i, invocation.save_path)) {
+            continue;
         } else if (arg == "--check") {
             invocation.check = true;
         } else if (arg == SheetOption ||
@@ -207,6 +235,12 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             AddKey(invocation, arg);
         }
     }
+    if (invocation.json && (invocation.check || invocation.sheet_path)) {
+        throw UsageError("--json carries no design checks or sheet; use --check and --sheet without it");
+    }
+    if (invocation.csv_path && (invocation.input_path || invocation.save_path)) {
+        throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
+    }
     if (invocation.sheet_path && !invocation.csv_path && invocation.sheet_path->ends_with('/')) {
         throw UsageError("--sheet takes a file name; a directory ending in / goes with --csv");
     }
@@ -222,8 +256,9 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
 
 std::string UsageText()
 {
-    return R"(Usage: srcbeam-calc [--state] [--check] [--sheet FILE] [--decimal-separator=C] KEY=TEXT ...
-       srcbeam-calc [--check] [--sheet DIR/] [--decimal-separator=C] --csv FILE [KEY=TEXT ...]
+    return R"(Usage: srcbeam-calc [--state] [--check] [--sheet FILE] [--json] [--decimal-separator=C]
+                    [--input BEAMFILE] [--save BEAMFILE] KEY=TEXT ...
+       srcbeam-calc [--check] [--sheet DIR/] [--json] [--decimal-separator=C] --csv FILE [KEY=TEXT ...]
        srcbeam-calc --version
 )";
 }
@@ -266,6 +301,19 @@ Options:
                            .odt by the extension; with --csv, a directory
                            ending in / gets one sheet per row, named from the
                            member column or the row number
+  --input BEAMFILE         take the inputs from a beam file (.srcbeam, as the
+                           windows save it); KEY=TEXT arguments override it.
+                           Its numbers are rewritten for the decimal separator
+                           in use; an empty load in it counts as not given
+  --save BEAMFILE          write the beam file of the inputs (every key, as
+                           the windows would save them), then calculate
+  --json                   print one JSON object instead of the NAME=TEXT
+                           lines: "inputs", "results" (each with its "text"
+                           and the "number" behind it), "error", "stopped"
+                           (the "calculation", the result "before" which it
+                           stopped and the "input" whose text stopped it) and,
+                           with --state, "state"; with --csv one object per
+                           row (JSON Lines), each with its "line"
   --version                show the version and the extended-precision backend
   --help                   show this text
 
@@ -294,9 +342,10 @@ Exit status:
      before it and the state still printed); in batch mode, a row failed
      or was malformed
   2  a usage error: the command line, or the batch header row
-  3  an input or output failure: the results could not be written, or the
-     batch input could not be read to its end (the message names the lines
-     not checked; the rows before them are written)
+  3  an input or output failure: the results, a sheet or a beam file could
+     not be written, a beam file could not be read or used, or the batch
+     input could not be read to its end (the message names the lines not
+     checked; the rows before them are written)
 )text";
 }
 

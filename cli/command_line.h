@@ -19,6 +19,9 @@ struct Invocation {
     bool print_state = false;
     std::optional<std::string> decimal_separator;
     std::optional<std::string> csv_path;  // "-" for standard input
+    bool json = false;
+    std::optional<std::string> input_path;  // beam file read before the run
+    std::optional<std::string> save_path;   // beam file written before the run
     bool check = false;
     // A file, or in batch mode a directory ending in "/": one sheet per row.
     std::optional<std::string> sheet_path;

@@ -14,9 +14,11 @@
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
 #include "cli/beam_checks.h"
+#include "cli/beam_file_options.h"
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/json_run.h"
 #include "cli/message_text.h"
 #include "cli/single_run.h"
 #include "cli/system_locale.h"
@@ -50,7 +52,7 @@ ExitStatus Run(int argc, char* argv[])
         std::cerr << cli::UsageText();
         return ExitStatus::Usage;
     }
-    const cli::Invocation invocation = cli::ParseCommandLine(args);
+    cli::Invocation invocation = cli::ParseCommandLine(args);
     if (invocation.help) {
         cli::WriteChecked(std::cout, cli::HelpText());
         cli::FlushChecked(std::cout);
@@ -63,12 +65,22 @@ ExitStatus Run(int argc, char* argv[])
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
+        if (invocation.json) {
+            return cli::RunBatchJson(*invocation.csv_path, invocation.print_state, std::cout);
+        }
         const cli::BatchOptions options = cli::BatchOptionsOf(invocation);
         // Default check texts are read once, so a bad one is a usage error.
         (void)cli::ReadChecksForCommand(invocation.checks);
         return cli::RunBatch(*invocation.csv_path, std::cout, options);
     }
-    return cli::RunSingle(invocation, std::cout, std::cerr);
+    if (invocation.input_path) {
+        cli::TakeInputsFromBeamFile(invocation);
+    }
+    if (invocation.save_path) {
+        cli::SaveBeamFile(invocation);
+    }
+    return invocation.json ? cli::RunSingleJson(invocation, std::cout, std::cerr)
+                           : cli::RunSingle(invocation, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "calc/beam_state.h"
 #include "ui/app.h"
+#include "ui/beam_file_actions.h"
 #include "ui/main_window.h"
 #include "ui/serviceability_window.h"
 #include "ui/sheet_export.h"
@@ -23,6 +24,7 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     Form1.recordRunsIn(&runs);
     Form2.recordRunsIn(&runs);
     shell.addMenuAction((new SheetExport(BeamState, runs, &Form1))->action());
+    installBeamFileActions(shell, &Form1, &Form2);
     if (afterCreate) {
         afterCreate(Form1);
     }

@@ -1,0 +1,66 @@
+#include "beamfile/beam_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "beamfile/atomic_write.h"
+#include "beamfile/sections.h"
+#include "beamfile/separator_swap.h"
+
+namespace srcbeam::beamfile {
+namespace {
+
+// Far more than any beam file; it stops a device or a huge file from being
+// read into memory by mistake.
+constexpr std::streamsize LargestFile = 1 << 20;
+
+}  // namespace
+
+void ConvertToSeparator(BeamFile& file, std::string_view separator)
+{
+    for (const Section& section : Sections) {
+        for (const auto& [key, text] : section.entries(file)) {
+            if (section.isNumber(key)) {
+                section.set(file, key, SwapCharacters(text, file.decimalSeparator, separator));
+            }
+        }
+    }
+    file.decimalSeparator = std::string(separator);
+}
+
+BeamFile ReadBeamFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw BeamFileError("cannot open " + path + ": it is a folder");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw BeamFileError("cannot open " + path + ": " + std::generic_category().message(errno));
+    }
+    std::string content(static_cast<std::size_t>(LargestFile) + 1, '\0');
+    in.read(content.data(), LargestFile + 1);
+    if (in.bad()) {
+        throw BeamFileError("cannot read " + path + ": " + std::generic_category().message(errno));
+    }
+    if (in.gcount() > LargestFile) {
+        throw BeamFileError("cannot open " + path + ": too large for a beam file");
+    }
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    return ParseBeamFile(content, path);
+}
+
+void WriteBeamFile(const std::string& path, const BeamFile& file)
+{
+    try {
+        WriteFileAtomically(path, SerializeBeamFile(file));
+    } catch (const BeamFileError& error) {
+        throw BeamFileError("cannot save " + path + ": " + error.what());
+    } catch (const std::system_error& error) {
+        throw BeamFileError("cannot save " + path + ": " + error.what());
+    }
+}
+
+}  // namespace srcbeam::beamfile

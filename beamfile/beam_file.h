@@ -1,0 +1,66 @@
+#pragma once
+// The beam file: the texts of every field as they were typed, so that opening
+// it anywhere reproduces the same results bit for bit. JSON, UTF-8, keyed with
+// the command's keys:
+//
+//   {"format": "srcbeam-beam", "version": 1, "decimal-separator": ".",
+//    "inputs": {"h": "600", ...}, "check": {"design-moment": "500", ...},
+//    "title": {"project": "...", ...}}
+//
+// Texts, not numbers: a number read back from JSON would be re-rounded and
+// re-formatted, and the calculation rounds the typed decimal text itself.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "calc/design_checks.h"
+#include "calc/input_texts.h"
+#include "calc/title_block.h"
+
+namespace srcbeam::beamfile {
+
+inline constexpr std::string_view FormatName = "srcbeam-beam";
+inline constexpr unsigned FormatVersion = 1;
+inline constexpr std::string_view FileSuffix = ".srcbeam";
+
+struct BeamFile {
+    // The separator the numeric texts were typed with.
+    std::string decimalSeparator = ".";
+    InputTexts inputs;
+    // The design actions and limits of the checks.
+    CheckTexts check;
+    // The title block of the calculation sheet; an empty text is not saved.
+    TitleBlock title;
+};
+
+// A file that cannot be read or written. The message names the file and, for
+// a file that cannot be used, the line and what is wrong with it.
+class BeamFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The contents of a beam file; fileName only names it in messages. Raises
+// BeamFileError.
+[[nodiscard]] BeamFile ParseBeamFile(std::string_view content, std::string_view fileName);
+
+// The text of a beam file. Raises BeamFileError when a text is not valid
+// UTF-8, which JSON cannot carry.
+[[nodiscard]] std::string SerializeBeamFile(const BeamFile& file);
+
+// The numeric texts rewritten for another decimal separator. Only the
+// separator characters change: the file's separator becomes the new one and
+// the new one, which was no separator where the texts were typed, becomes the
+// old one, so every text is a number of the same digits, or not a number,
+// exactly as before.
+void ConvertToSeparator(BeamFile& file, std::string_view separator);
+
+// Reads and parses a file. Raises BeamFileError.
+[[nodiscard]] BeamFile ReadBeamFile(const std::string& path);
+
+// Writes the file atomically: a failed write leaves the old file as it was.
+// Raises BeamFileError.
+void WriteBeamFile(const std::string& path, const BeamFile& file);
+
+}  // namespace srcbeam::beamfile

@@ -1,0 +1,371 @@
+// Reading a beam file. The file is read through the JSON library's event
+// interface rather than into a document, because only the events say where in
+// the file a key or value stands: an unknown key or a value of the wrong type
+// is reported with its line, which a document has forgotten.
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "beamfile/beam_file.h"
+#include "beamfile/sections.h"
+#include "calc/decimal_separator.h"
+
+namespace srcbeam::beamfile {
+namespace {
+
+using Json = nlohmann::json;
+
+// Walks the text for the parser and leaves behind how far it has read.
+class TrackingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackingIterator(const char* position, const char** reached) : position_(position), reached_(reached) {}
+    reference operator*() const { return *position_; }
+    TrackingIterator& operator++()
+    {
+        *reached_ = ++position_;
+        return *this;
+    }
+    TrackingIterator operator++(int)
+    {
+        TrackingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TrackingIterator& other) const { return position_ == other.position_; }
+
+private:
+    const char* position_;
+    const char** reached_;
+};
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+// The first problem found of each kind. The kinds are reported in this order,
+// so a file of another kind is called that rather than a list of its keys.
+struct Problems {
+    std::optional<std::string> format;
+    std::optional<std::string> version;
+    std::optional<std::string> other;
+
+    void Add(std::optional<std::string>& slot, std::string message)
+    {
+        if (!slot) {
+            slot = std::move(message);
+        }
+    }
+};
+
+// Follows the parser's events with a stack of the objects and arrays entered.
+class BeamFileEvents : public nlohmann::json_sax<Json> {
+public:
+    BeamFileEvents(std::string_view content, std::string_view fileName, const char** reached)
+        : content_(content), fileName_(fileName), reached_(reached)
+    {
+    }
+
+    bool null() override { return Value("null"); }
+    bool boolean(bool value) override { return Value(value ? "true" : "false"); }
+    bool number_integer(number_integer_t value) override { return Number(std::to_string(value), std::nullopt); }
+    bool number_unsigned(number_unsigned_t value) override { return Number(std::to_string(value), value); }
+    bool number_float(number_float_t /*value*/, const string_t& text) override { return Number(text, std::nullopt); }
+    bool string(string_t& value) override { return Text(std::move(value)); }
+    bool binary(binary_t& /*value*/) override { return Value("binary data"); }
+
+    bool start_object(std::size_t /*elements*/) override
+    {
+        if (stack_.empty()) {
+            stack_.push_back(Level::Top);
+            return true;
+        }
+        if (stack_.back() == Level::Top) {
+            if (const Section* section = SectionNamed(key_)) {
+                stack_.push_back(Level::Section);
+                section_ = section;
+                return true;
+            }
+        }
+        WrongType("an object");
+        stack_.push_back(Level::Ignored);
+        return true;
+    }
+
+    bool end_object() override
+    {
+        if (stack_.back() == Level::Top) {
+            CheckRequiredKeys();
+        }
+        stack_.pop_back();
+        return true;
+    }
+
+    bool start_array(std::size_t /*elements*/) override
+    {
+        if (stack_.empty()) {
+            NotAnObject();
+        } else {
+            WrongType("a list");
+        }
+        stack_.push_back(Level::Ignored);
+        return true;
+    }
+
+    bool end_array() override
+    {
+        stack_.pop_back();
+        return true;
+    }
+
+    bool key(string_t& name) override
+    {
+        key_ = name;
+        if (stack_.back() == Level::Top) {
+            if (!seenTop_.insert(name).second) {
+                AddOther(Quoted(name) + " is given twice");
+            } else if (!IsTopKey(name)) {
+                AddOther("unknown key " + Quoted(name));
+            }
+        } else if (stack_.back() == Level::Section) {
+            if (!seenInSection_.insert(std::string(section_->name) + "\n" + name).second) {
+                AddOther(Quoted(name) + " is given twice in " + Quoted(section_->name));
+            } else if (!section_->set(scratch_, name, std::string())) {
+                AddOther("unknown key " + Quoted(name) + " in " + Quoted(section_->name));
+            }
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string& /*last_token*/,
+                     const nlohmann::detail::exception& error) override
+    {
+        syntax_ = At(position, "not valid JSON: " + Explanation(error.what()));
+        return false;
+    }
+
+    // The file read, or the first problem reported.
+    [[nodiscard]] BeamFile Result() &&
+    {
+        for (const auto* problem : {&syntax_, &problems_.format, &problems_.version, &problems_.other}) {
+            if (*problem) {
+                throw BeamFileError(**problem);
+            }
+        }
+        return std::move(file_);
+    }
+
+private:
+    enum class Level { Top, Section, Ignored };
+
+    static const Section* SectionNamed(std::string_view name)
+    {
+        for (const Section& section : Sections) {
+            if (section.name == name) {
+                return &section;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool IsTopKey(std::string_view name)
+    {
+        return name == "format" || name == "version" || name == "decimal-separator" || SectionNamed(name);
+    }
+
+    bool Text(std::string value)
+    {
+        if (stack_.empty()) {
+            return NotAnObject();
+        }
+        if (stack_.back() == Level::Section) {
+            section_->set(file_, key_, std::move(value));
+        } else if (stack_.back() == Level::Top) {
+            if (key_ == "format") {
+                formatSeen_ = true;
+                if (value != FormatName) {
+                    problems_.Add(problems_.format, Here("not a srcbeam beam file: \"format\" is " + Quoted(value) +
+                                                         ", not " + Quoted(FormatName)));
+                }
+            } else if (key_ == "decimal-separator") {
+                separatorSeen_ = true;
+                if (value.empty() || Utf8CharacterLength(value) != value.size()) {
+                    AddOther("\"decimal-separator\" must be one character, not " + Quoted(value));
+                } else {
+                    file_.decimalSeparator = std::move(value);
+                }
+            } else {
+                WrongType("a text");
+            }
+        }
+        return true;
+    }
+
+    bool Number(const std::string& text, std::optional<number_unsigned_t> whole)
+    {
+        if (stack_.empty()) {
+            return NotAnObject();
+        }
+        if (stack_.back() == Level::Top && key_ == "version") {
+            versionSeen_ = true;
+            if (!whole || *whole == 0) {
+                problems_.Add(problems_.version, Here("\"version\" must be a whole number from 1, not " + text));
+            } else if (*whole > FormatVersion) {
+                problems_.Add(problems_.version,
+                              Here("the file is of version " + text + ", written by a newer srcbeam; this one reads " +
+                                   "version " + std::to_string(FormatVersion)));
+            }
+            return true;
+        }
+        return Value("the number " + text);
+    }
+
+    bool Value(const std::string& what)
+    {
+        if (stack_.empty()) {
+            return NotAnObject();
+        }
+        WrongType(what);
+        return true;
+    }
+
+    // A value where another kind belongs. Inside a section every value is a
+    // text in quotes: the number 600 would lose what was typed (600.0, 6e2).
+    void WrongType(const std::string& found)
+    {
+        if (stack_.back() == Level::Ignored) {
+            return;
+        }
+        if (stack_.back() == Level::Section) {
+            AddOther("the value of " + Quoted(key_) + " in " + Quoted(section_->name) +
+                     " must be a text in quotes, not " + found);
+            return;
+        }
+        if (!IsTopKey(key_)) {
+            return;  // already reported as an unknown key
+        }
+        std::string expected = "a text in quotes";
+        if (key_ == "version") {
+            expected = "a whole number";
+        } else if (SectionNamed(key_)) {
+            expected = "an object of texts";
+        }
+        const std::string message = Quoted(key_) + " must be " + expected + ", not " + found;
+        if (key_ == "format") {
+            formatSeen_ = true;
+            problems_.Add(problems_.format, Here("not a srcbeam beam file: " + message));
+        } else if (key_ == "version") {
+            versionSeen_ = true;
+            problems_.Add(problems_.version, Here(message));
+        } else {
+            AddOther(message);
+        }
+    }
+
+    bool NotAnObject()
+    {
+        problems_.Add(problems_.format, Here("not a srcbeam beam file: it holds no JSON object"));
+        return true;
+    }
+
+    void CheckRequiredKeys()
+    {
+        if (!formatSeen_) {
+            problems_.Add(problems_.format, Here("not a srcbeam beam file: \"format\" is missing"));
+        }
+        if (!versionSeen_) {
+            problems_.Add(problems_.version, Here("\"version\" is missing"));
+        }
+        if (!separatorSeen_) {
+            AddOther("\"decimal-separator\" is missing");
+        }
+    }
+
+    void AddOther(const std::string& message) { problems_.Add(problems_.other, Here(message)); }
+
+    // The message for the place the parser has reached: the line of the last
+    // character it has taken before its one character of look-ahead.
+    std::string Here(const std::string& message) const
+    {
+        return At(static_cast<std::size_t>(*reached_ - content_.data()), message);
+    }
+
+    std::string At(std::size_t position, const std::string& message) const
+    {
+        const std::size_t end = std::min(position > 0 ? position - 1 : 0, content_.size());
+        const auto line = std::count(content_.begin(), content_.begin() + static_cast<std::ptrdiff_t>(end), '\n') + 1;
+        return std::string(fileName_) + ", line " + std::to_string(line) + ": " + message;
+    }
+
+    // The library's message without its prefix and position, which the
+    // line given in front replaces. It quotes what it last read, which may
+    // be the very byte that is not UTF-8; such bytes are written as \xNN so
+    // the message itself stays text.
+    static std::string Explanation(std::string_view what)
+    {
+        const auto column = what.find("column ");
+        const auto colon = what.find(": ", column == std::string_view::npos ? 0 : column);
+        if (colon != std::string_view::npos) {
+            what.remove_prefix(colon + 2);
+        }
+        std::string explanation;
+        while (!what.empty()) {
+            const std::size_t length = Utf8CharacterLength(what);
+            if (length == 0) {
+                constexpr std::string_view Hex = "0123456789ABCDEF";
+                const auto byte = static_cast<unsigned char>(what.front());
+                explanation += "\\x";
+                explanation += Hex[byte >> 4U];
+                explanation += Hex[byte & 0xFU];
+                what.remove_prefix(1);
+            } else {
+                explanation += what.substr(0, length);
+                what.remove_prefix(length);
+            }
+        }
+        return explanation;
+    }
+
+    std::string_view content_;
+    std::string_view fileName_;
+    const char** reached_;
+    std::vector<Level> stack_;
+    std::string key_;
+    const Section* section_ = nullptr;
+    std::set<std::string> seenTop_;
+    std::set<std::string> seenInSection_;
+    BeamFile scratch_;  // takes the trial stores that test whether a key is known
+    BeamFile file_;
+    std::optional<std::string> syntax_;
+    Problems problems_;
+    bool formatSeen_ = false;
+    bool versionSeen_ = false;
+    bool separatorSeen_ = false;
+};
+
+}  // namespace
+
+BeamFile ParseBeamFile(std::string_view content, std::string_view fileName)
+{
+    if (content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        throw BeamFileError(std::string(fileName) + ": the file is empty");
+    }
+    const char* reached = content.data();
+    BeamFileEvents events(content, fileName, &reached);
+    Json::sax_parse(TrackingIterator(content.data(), &reached),
+                    TrackingIterator(content.data() + content.size(), &reached), &events);
+    return std::move(events).Result();
+}
+
+}  // namespace srcbeam::beamfile

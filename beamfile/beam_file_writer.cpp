@@ -1,0 +1,46 @@
+#include <nlohmann/json.hpp>
+
+#include "beamfile/beam_file.h"
+#include "beamfile/sections.h"
+#include "calc/decimal_separator.h"
+
+namespace srcbeam::beamfile {
+namespace {
+
+bool IsUtf8(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t length = Utf8CharacterLength(text);
+        if (length == 0) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SerializeBeamFile(const BeamFile& file)
+{
+    // Keys in the order of the tables, so a file reads like the windows.
+    nlohmann::ordered_json json;
+    json["format"] = FormatName;
+    json["version"] = FormatVersion;
+    json["decimal-separator"] = file.decimalSeparator;
+    for (const Section& section : Sections) {
+        nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+        for (auto& [key, text] : section.entries(file)) {
+            if (!IsUtf8(text)) {
+                throw BeamFileError("the text of \"" + std::string(key) + "\" in \"" + std::string(section.name) +
+                                    "\" is not valid UTF-8 and cannot be saved");
+            }
+            texts[std::string(key)] = std::move(text);
+        }
+        json[std::string(section.name)] = std::move(texts);
+    }
+    // Chinese texts stay readable in the file rather than \u escapes.
+    return json.dump(2, ' ', false) + "\n";
+}
+
+}  // namespace srcbeam::beamfile

@@ -1,0 +1,19 @@
+#pragma once
+// --json: the single run and the batch with JSON output.
+
+#include <iosfwd>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+
+namespace srcbeam::cli {
+
+// One beam as one JSON object on one line; the error text also goes to err.
+ExitStatus RunSingleJson(const Invocation& invocation, std::ostream& out, std::ostream& err);
+
+// One JSON object per CSV data row (JSON Lines), each with the "line" the
+// row ends on. The header and the exit status are those of the CSV batch.
+ExitStatus RunBatchJson(const std::string& path, bool withState, std::ostream& out);
+
+}  // namespace srcbeam::cli

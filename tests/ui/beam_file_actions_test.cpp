@@ -1,0 +1,276 @@
+#include "ui/beam_file_actions.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+
+#include "beamfile/beam_file.h"
+#include "calc/decimal_separator.h"
+#include "tests/process.h"
+#include "tests/separator_guard.h"
+#include "tests/ui/error_box_catcher.h"
+#include "tests/ui/ui_tests.h"
+#include "tests/ui/windows_fixture.h"
+#include "ui/window_fields.h"
+
+namespace {
+
+using srcbeam::Input;
+using srcbeam::InputInfo;
+using srcbeam::InputTable;
+using srcbeam::Result;
+using srcbeam::ResultInfo;
+using srcbeam::ResultTable;
+using srcbeam::Window;
+
+// Both windows with the beam-file commands, as the program sets them up.
+struct WindowsWithFiles : Windows {
+    BeamFileActions files{shell, &form1, &form2};
+
+    QWidget* windowOf(Window window) { return window == Window::Main ? static_cast<QWidget*>(&form1) : &form2; }
+    QString field(Input input) { return fieldText(windowOf(srcbeam::Describe(input).window), input); }
+    QString result(Result result) { return resultText(windowOf(srcbeam::Describe(result).window), result); }
+
+    // The results as the command prints them.
+    QString resultLines()
+    {
+        QString lines;
+        for (const ResultInfo& info : ResultTable) {
+            lines += toQString(info.key) + "=" + result(info.result) + "\n";
+        }
+        return lines;
+    }
+
+    void calculateBothWithLoads()
+    {
+        typeInto(control2("LabeledEdit1"), QStringLiteral("200"));
+        typeInto(control2("LabeledEdit2"), QStringLiteral("150"));
+        typeInto(control2("LabeledEdit3"), QStringLiteral("6"));
+        calculateBoth();
+    }
+
+    void calculateBoth()
+    {
+        QTest::mouseClick(control1<QPushButton>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(control2<QPushButton>("Button1"), Qt::LeftButton);
+    }
+};
+
+const QStringList WorkedExample = {"h=600",  "b=300",        "hs=400",         "bs=200", "tf=14",  "tw=10",
+                                   "as=100", "as-prime=100", "bottom-count=4", "ms=200", "ml=150", "span=6"};
+
+}  // namespace
+
+class BeamFileActionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The recent-file list must not reach the user's settings.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(folder_.isValid());
+        qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toUtf8());
+    }
+
+    void aFileFromTheCommandOpensAndCalculatesTheSame()
+    {
+        const QString path = folder_.filePath(QStringLiteral("command.srcbeam"));
+        QStringList arguments = WorkedExample;
+        arguments << QStringLiteral("--decimal-separator=.") << QStringLiteral("--save") << path;
+        std::vector<std::string> args;
+        for (const QString& arg : arguments) {
+            args.push_back(arg.toStdString());
+        }
+        const auto command = srcbeam::test::RunProcess(SRCBEAM_CALC_EXE, args);
+        QCOMPARE(command.exit_code, 0);
+
+        srcbeam::test::SeparatorGuard separator(".");
+        WindowsWithFiles w;
+        QVERIFY(w.files.openFile(path));
+        QCOMPARE(w.field(Input::Depth), QStringLiteral("600"));
+        QCOMPARE(w.field(Input::Span), QStringLiteral("6"));
+        QCOMPARE(w.files.currentFile(), path);
+        w.calculateBoth();
+        QCOMPARE(w.resultLines(), QString::fromStdString(command.out));
+    }
+
+    void openingFillsEveryFieldAndCalculatesNothing()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        WindowsWithFiles w;
+        w.typeWorkedExample();
+        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
+        setResultText(&w.form2, Result::Crack, QStringLiteral("0.1"));
+        // A file that gives only some fields: the others take the windows'
+        // start texts, and the old results go.
+        srcbeam::beamfile::BeamFile file;
+        file.inputs.Set(Input::Width, "250");
+        file.inputs.Set(Input::SteelGrade, "Q345");
+        const QString path = folder_.filePath(QStringLiteral("partial.srcbeam"));
+        srcbeam::beamfile::WriteBeamFile(path.toStdString(), file);
+        const double depthBefore = w.state.Depth;
+
+        QVERIFY(w.files.openFile(path));
+        for (const InputInfo& info : InputTable) {
+            const QString expected = info.input == Input::Width        ? QStringLiteral("250")
+                                     : info.input == Input::SteelGrade ? QStringLiteral("Q345")
+                                                                       : toQString(info.defaultText);
+            QCOMPARE(w.field(info.input), expected);
+        }
+        QCOMPARE(w.combo("ComboBox2")->currentIndex(), 1);
+        for (const ResultInfo& info : ResultTable) {
+            QCOMPARE(w.result(info.result), QString());
+        }
+        QCOMPARE(w.state.Depth, depthBefore);
+    }
+
+    void aFileTypedWithACommaOpensWhereTheSeparatorIsAFullStop()
+    {
+        srcbeam::beamfile::BeamFile file;
+        file.decimalSeparator.assign(1, ',');
+        const std::pair<Input, const char*> texts[] = {{Input::Depth, "600,0"},
+                                                       {Input::Width, "300"},
+                                                       {Input::SteelDepth, "400"},
+                                                       {Input::FlangeWidth, "200"},
+                                                       {Input::FlangeThickness, "14"},
+                                                       {Input::WebThickness, "10"},
+                                                       {Input::TensionFlangeCover, "100"},
+                                                       {Input::CompressionFlangeCover, "100"},
+                                                       {Input::BottomBarCount, "4"},
+                                                       {Input::ShortTermMoment, "200,5"},
+                                                       {Input::LongTermMoment, "150"},
+                                                       {Input::Span, "6,25"}};
+        for (const auto& [input, text] : texts) {
+            file.inputs.Set(input, text);
+        }
+        const QString path = folder_.filePath(QStringLiteral("comma.srcbeam"));
+        srcbeam::beamfile::WriteBeamFile(path.toStdString(), file);
+
+        QStringList withComma;
+        {
+            srcbeam::test::SeparatorGuard separator(",");
+            WindowsWithFiles w;
+            QVERIFY(w.files.openFile(path));
+            w.calculateBoth();
+            for (const ResultInfo& info : ResultTable) {
+                withComma << w.result(info.result).replace(',', '.');
+            }
+        }
+        srcbeam::test::SeparatorGuard separator(".");
+        WindowsWithFiles w;
+        QVERIFY(w.files.openFile(path));
+        QCOMPARE(w.field(Input::Depth), QStringLiteral("600.0"));
+        QCOMPARE(w.field(Input::Span), QStringLiteral("6.25"));
+        w.calculateBoth();
+        QStringList withFullStop;
+        for (const ResultInfo& info : ResultTable) {
+            withFullStop << w.result(info.result);
+        }
+        QCOMPARE(withFullStop, withComma);
+        QVERIFY(!withFullStop.contains(QString()));
+    }
+
+    void savingWritesEveryFieldAndCtrlSWritesTheSameFileAgain()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        WindowsWithFiles w;
+        w.typeWorkedExample();
+        w.calculateBothWithLoads();
+        const QString path = folder_.filePath(QStringLiteral("saved.srcbeam"));
+        QVERIFY(w.files.saveFile(path));
+        auto file = srcbeam::beamfile::ReadBeamFile(path.toStdString());
+        for (const InputInfo& info : InputTable) {
+            QCOMPARE(toQString(file.inputs.Given(info.input).value()), w.field(info.input));
+        }
+        QCOMPARE(w.files.recentFiles().front(), path);
+        // The command reads the saved file to the same results.
+        const auto command =
+            srcbeam::test::RunProcess(SRCBEAM_CALC_EXE, {"--decimal-separator=.", "--input", path.toStdString()});
+        QCOMPARE(command.exit_code, 0);
+        QCOMPARE(w.resultLines(), QString::fromStdString(command.out));
+
+        w.typeInto(w.control1("LabeledEdit2"), QStringLiteral("350"));
+        QTest::keyClick(&w.form1, Qt::Key_S, Qt::ControlModifier);
+        file = srcbeam::beamfile::ReadBeamFile(path.toStdString());
+        QCOMPARE(file.inputs.Given(Input::Width), std::optional<std::string>("350"));
+    }
+
+    void aBrokenFileLeavesTheWindowsAsTheyWere()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        WindowsWithFiles w;
+        w.typeWorkedExample();
+        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
+        QStringList before;
+        for (const InputInfo& info : InputTable) {
+            before << w.field(info.input);
+        }
+        for (const ResultInfo& info : ResultTable) {
+            before << w.result(info.result);
+        }
+        const QString path = folder_.filePath(QStringLiteral("broken.srcbeam"));
+        std::ofstream(path.toStdString()) << "{\n  \"format\": \"srcbeam-beam\",\n  \"version\": 7\n}\n";
+
+        ErrorBoxCatcher catcher;
+        QVERIFY(!w.files.openFile(path));
+        QCOMPARE(catcher.count, 1);
+        QCOMPARE(catcher.text, path + QStringLiteral(", line 3: the file is of version 7, written by a newer "
+                                                     "srcbeam; this one reads version 1"));
+        QStringList after;
+        for (const InputInfo& info : InputTable) {
+            after << w.field(info.input);
+        }
+        for (const ResultInfo& info : ResultTable) {
+            after << w.result(info.result);
+        }
+        QCOMPARE(after, before);
+        QVERIFY(w.files.currentFile() != path);
+    }
+
+    void aFailedSaveSaysSoAndKeepsTheOldFile()
+    {
+        WindowsWithFiles w;
+        ErrorBoxCatcher catcher;
+        QVERIFY(!w.files.saveFile(QStringLiteral("/dev/full")));
+        QCOMPARE(catcher.count, 1);
+        QCOMPARE(catcher.text, QStringLiteral("cannot save /dev/full: cannot write: No space left on device"));
+    }
+
+    void aFileDroppedOnEitherWindowOpens()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        srcbeam::beamfile::BeamFile file;
+        file.inputs.Set(Input::Depth, "555");
+        file.inputs.Set(Input::Span, "7");
+        const QString path = folder_.filePath(QStringLiteral("dropped.srcbeam"));
+        srcbeam::beamfile::WriteBeamFile(path.toStdString(), file);
+
+        WindowsWithFiles w;
+        QTest::mouseClick(w.control1<QPushButton>("Button2"), Qt::LeftButton);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        data.setText(path);
+        // Onto an edit box of the crack window, which would otherwise take
+        // the path as text.
+        QLineEdit* target = w.control2("LabeledEdit1");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        QTRY_COMPARE(w.field(Input::Depth), QStringLiteral("555"));
+        QCOMPARE(w.field(Input::Span), QStringLiteral("7"));
+        QCOMPARE(w.field(Input::ShortTermMoment), QString());
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+REGISTER_UI_TEST(BeamFileActionsTest)
+#include "beam_file_actions_test.moc"

@@ -1,0 +1,257 @@
+#include "ui/beam_file_actions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+#include "calc/decimal_separator.h"
+#include "ui/error_box.h"
+#include "ui/shell.h"
+#include "ui/window_fields.h"
+
+namespace srcbeam::ui {
+namespace {
+
+constexpr int RecentFileCount = 8;
+const char* const RecentFilesKey = "recentFiles";
+const char* const FileFilter = "型钢混凝土梁 (*.srcbeam);;所有文件 (*)";
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("srcbeam"), QStringLiteral("srcbeam"));
+}
+
+std::string toStdString(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The one local file a drag brings, or none.
+QString droppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile()) {
+        return {};
+    }
+    return data->urls().front().toLocalFile();
+}
+
+QString displayPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+BeamFileActions::BeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)
+    : QObject(mainWindow), mainWindow_(mainWindow), crackWindow_(crackWindow), recentMenu_(std::make_unique<QMenu>())
+{
+    auto* openAction = new QAction(QStringLiteral("打开…"), this);
+    openAction->setShortcut(QKeySequence::Open);
+    connect(openAction, &QAction::triggered, this, &BeamFileActions::open);
+
+    auto* saveAction = new QAction(QStringLiteral("保存"), this);
+    saveAction->setShortcut(QKeySequence::Save);
+    connect(saveAction, &QAction::triggered, this, &BeamFileActions::save);
+
+    auto* saveAsAction = new QAction(QStringLiteral("另存为…"), this);
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAsAction, &QAction::triggered, this, &BeamFileActions::saveAs);
+
+    auto* recentAction = new QAction(QStringLiteral("最近的文件"), this);
+    recentAction->setMenu(recentMenu_.get());
+    connect(recentMenu_.get(), &QMenu::aboutToShow, this, &BeamFileActions::rebuildRecentMenu);
+    rebuildRecentMenu();
+
+    for (QAction* action : {openAction, saveAction, saveAsAction, recentAction}) {
+        shell.addMenuAction(action);
+    }
+
+    // Edit boxes take dropped text themselves, so a file dropped anywhere on
+    // the windows is caught before it reaches them.
+    mainWindow_->setAcceptDrops(true);
+    crackWindow_->setAcceptDrops(true);
+    qApp->installEventFilter(this);
+}
+
+BeamFileActions::~BeamFileActions() = default;
+
+bool BeamFileActions::openFile(const QString& path)
+{
+    beamfile::BeamFile file;
+    try {
+        file = beamfile::ReadBeamFile(toStdString(displayPath(path)));
+    } catch (const beamfile::BeamFileError& error) {
+        showErrorBox(QString::fromStdString(error.what()));
+        return false;
+    }
+    beamfile::ConvertToSeparator(file, DecimalSeparator());
+    fill(file);
+    currentFile_ = QFileInfo(path).absoluteFilePath();
+    remember(currentFile_);
+    return true;
+}
+
+bool BeamFileActions::saveFile(const QString& path)
+{
+    try {
+        beamfile::WriteBeamFile(toStdString(displayPath(path)), collect());
+    } catch (const beamfile::BeamFileError& error) {
+        showErrorBox(QString::fromStdString(error.what()));
+        return false;
+    }
+    currentFile_ = QFileInfo(path).absoluteFilePath();
+    remember(currentFile_);
+    return true;
+}
+
+void BeamFileActions::open()
+{
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("打开"),
+                                                      QFileInfo(currentFile_).path(), QString::fromUtf8(FileFilter));
+    if (!path.isEmpty()) {
+        openFile(path);
+    }
+}
+
+void BeamFileActions::save()
+{
+    if (currentFile_.isEmpty()) {
+        saveAs();
+    } else {
+        saveFile(currentFile_);
+    }
+}
+
+void BeamFileActions::saveAs()
+{
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("另存为"),
+                       currentFile_.isEmpty() ? QDir::homePath() : currentFile_, QString::fromUtf8(FileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("srcbeam"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        saveFile(dialog.selectedFiles().front());
+    }
+}
+
+beamfile::BeamFile BeamFileActions::collect() const
+{
+    beamfile::BeamFile file;
+    file.decimalSeparator = std::string(DecimalSeparator());
+    for (const InputInfo& info : InputTable) {
+        const QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
+        file.inputs.Set(info.input, toStdString(fieldText(window, info.input)));
+    }
+    file.check = check_;
+    file.title = title_;
+    return file;
+}
+
+void BeamFileActions::fill(const beamfile::BeamFile& file)
+{
+    for (const InputInfo& info : InputTable) {
+        QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
+        setFieldText(window, info.input, toQString(file.inputs.Text(info.input)));
+    }
+    // Results of the beam that was there before would read as this one's.
+    for (const ResultInfo& info : ResultTable) {
+        setResultText(info.window == Window::Main ? mainWindow_ : crackWindow_, info.result, QString());
+    }
+    check_ = file.check;
+    title_ = file.title;
+}
+
+QStringList BeamFileActions::recentFiles() const
+{
+    return settings().value(QLatin1String(RecentFilesKey)).toStringList();
+}
+
+void BeamFileActions::remember(const QString& path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > RecentFileCount) {
+        files.removeLast();
+    }
+    settings().setValue(QLatin1String(RecentFilesKey), files);
+}
+
+void BeamFileActions::rebuildRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList files = recentFiles();
+    int number = 0;
+    for (const QString& path : files) {
+        ++number;
+        // The file name is enough to pick; the whole path shows as a tip.
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()));
+        action->setToolTip(displayPath(path));
+        action->setStatusTip(displayPath(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            // A file that has gone leaves the list once it has been reported.
+            if (!openFile(path) && !QFileInfo::exists(path)) {
+                QStringList remaining = recentFiles();
+                remaining.removeAll(path);
+                settings().setValue(QLatin1String(RecentFilesKey), remaining);
+            }
+        });
+    }
+    recentMenu_->setToolTipsVisible(true);
+    if (files.isEmpty()) {
+        recentMenu_->addAction(QStringLiteral("（无）"))->setEnabled(false);
+    } else {
+        recentMenu_->addSeparator();
+        connect(recentMenu_->addAction(QStringLiteral("清除列表")), &QAction::triggered, this,
+                [] { settings().remove(QLatin1String(RecentFilesKey)); });
+    }
+}
+
+bool BeamFileActions::isOurWindow(QObject* object) const
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr && (widget->window() == mainWindow_ || widget->window() == crackWindow_);
+}
+
+bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && isOurWindow(watched)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = droppedFile(drop->mimeData());
+        if (!path.isEmpty()) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            if (type == QEvent::Drop) {
+                // Not inside the drop: the message box of a broken file
+                // must not run while the drag source waits.
+                QTimer::singleShot(0, this, [this, path] { openFile(path); });
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The main window owns the actions, and the event loop the queued call.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+void installBeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)
+{
+    auto* actions = new BeamFileActions(shell, mainWindow, crackWindow);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        // Once the windows are up, so a message box about the file has them
+        // behind it.
+        QTimer::singleShot(0, actions, [actions, path = arguments.at(1)] { actions->openFile(path); });
+    }
+}
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
+
+}  // namespace srcbeam::ui
