@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view SeparatorOption = "--decimal-separator=";
 constexpr std::string_view CsvOption = "--csv";
+constexpr std::string_view SweepOption = "--sweep";
+constexpr std::string_view PlotOption = "--plot";
 
 std::string Quoted(std::string_view text)
 {
@@ -26,6 +28,13 @@ void AddKey(Invocation& invocation, std::string_view arg)
         throw UsageError("argument " + Quoted(arg) + " is not KEY=TEXT");
     }
     const std::string_view name = arg.substr(0, equals);
+    if (const auto check = FindCheckInput(name)) {
+        if (invocation.checks.Has(*check)) {
+            throw UsageError("key " + Quoted(name) + " given twice");
+        }
+        invocation.checks.Set(*check, std::string(arg.substr(equals + 1)));
+        return;
+    }
     const auto input = FindInput(name);
     if (!input) {
         throw UsageError("unknown key " + Quoted(name));
@@ -40,6 +49,66 @@ void AddKey(Invocation& invocation, std::string_view arg)
         }
     }
     invocation.inputs.Set(*input, std::string(text));
+}
+
+// The value of "--option VALUE" or "--option=VALUE" when the argument at i
+// is that option; none for any other argument.
+std::optional<std::string> OptionValue(const std::vector<std::string_view>& args, std::size_t& i,
+                                       std::string_view option)
+{
+    const std::string_view arg = args[i];
+    if (arg == option) {
+        if (i + 1 == args.size()) {
+            throw UsageError(std::string(option) + " needs a value");
+        }
+        return std::string(args[++i]);
+    }
+    if (arg.starts_with(option) && arg.substr(option.size()).starts_with("=")) {
+        return std::string(arg.substr(option.size() + 1));
+    }
+    return std::nullopt;
+}
+
+void SetOnce(std::optional<std::string>& slot, std::string value, std::string_view option)
+{
+    if (slot) {
+        throw UsageError(std::string(option) + " given twice");
+    }
+    slot = std::move(value);
+}
+
+bool AnyCheckGiven(const CheckTexts& checks)
+{
+    for (const CheckInputInfo& info : CheckInputTable) {
+        if (checks.Has(info.input)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CheckSweepOptions(const Invocation& invocation)
+{
+    if (invocation.plot_path) {
+        if (!invocation.sweep) {
+            throw UsageError("--plot draws the charts of a --sweep");
+        }
+        const std::string& path = *invocation.plot_path;
+        if (!path.ends_with(".svg") && !path.ends_with(".png")) {
+            throw UsageError("--plot needs a file name ending in .svg or .png, not " + Quoted(path));
+        }
+    }
+    if (invocation.sweep) {
+        if (invocation.csv_path) {
+            throw UsageError("--sweep and --csv cannot be combined");
+        }
+        const std::string_view key = std::string_view(*invocation.sweep).substr(0, invocation.sweep->find('='));
+        if (const auto input = FindInput(key); input && invocation.inputs.Has(*input)) {
+            throw UsageError("key " + Quoted(key) + " given both as KEY=TEXT and in --sweep");
+        }
+    } else if (AnyCheckGiven(invocation.checks)) {
+        throw UsageError("the design actions and limits are used with --sweep");
+    }
 }
 
 // One help line per table row: the key, what it is, the unit and the text
@@ -60,6 +129,17 @@ std::string KeyLines()
         }
         line += info.defaultText.empty() ? " (empty)" : " (" + std::string(info.defaultText) + ")";
         lines += line + "\n";
+    }
+    return lines;
+}
+
+std::string CheckKeyLines()
+{
+    std::string lines;
+    for (const CheckInputInfo& info : CheckInputTable) {
+        std::string line = "  " + std::string(info.key);
+        line.resize(20, ' ');
+        lines += line + std::string(info.description) + "\n";
     }
     return lines;
 }
@@ -111,12 +191,17 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             } else {
                 invocation.csv_path = std::string(arg.substr(CsvOption.size() + 1));
             }
+        } else if (const auto sweep = OptionValue(args, i, SweepOption)) {
+            SetOnce(invocation.sweep, *sweep, SweepOption);
+        } else if (const auto plot = OptionValue(args, i, PlotOption)) {
+            SetOnce(invocation.plot_path, *plot, PlotOption);
         } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
             throw UsageError("unknown option " + Quoted(arg));
         } else {
             AddKey(invocation, arg);
         }
     }
+    CheckSweepOptions(invocation);
     if (invocation.csv_path) {
         for (const InputInfo& info : InputTable) {
             if (invocation.inputs.Has(info.input)) {
@@ -131,6 +216,8 @@ std::string HelpText()
 {
     return R"(Usage: srcbeam-calc [--state] [--decimal-separator=C] KEY=TEXT ...
        srcbeam-calc [--decimal-separator=C] --csv FILE
+       srcbeam-calc [--decimal-separator=C] --sweep KEY=FROM:TO:STEP
+                    [--plot FILE.svg] KEY=TEXT ...
 
 Checks one steel-reinforced concrete beam headless: the bending and shear
 capacity and, when a load is given, the crack width, long-term stiffness and
@@ -149,7 +236,20 @@ Options:
                            (default: the system locale's)
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
                            standard input; header row of the keys above
+  --sweep KEY=FROM:TO:STEP
+  --sweep KEY=V1,V2,...    parametric study: the calculation at every value
+                           of KEY (at most 10000), one CSV row each, in the
+                           columns of --csv; the values are FROM + i*STEP
+                           up to TO, or the list (';' between the values when
+                           ',' is the decimal separator); the concrete grade
+                           steps through its list (concrete=C20:C35)
+  --plot FILE.svg|FILE.png with --sweep, also one chart per result, written
+                           as FILE-RESULT.svg or FILE-RESULT.png
   --help                   show this text
+
+Design checks, with --sweep (ratio columns and a verdict column):
+)" + CheckKeyLines() +
+           R"(
 
 Output: one line NAME=TEXT per result written, in the order written:
 )" + ResultNames() +

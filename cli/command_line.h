@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/design_checks.h"
 #include "calc/input_texts.h"
 
 namespace srcbeam::cli {
@@ -16,6 +17,9 @@ struct Invocation {
     std::optional<std::string> decimal_separator;
     std::optional<std::string> csv_path;  // "-" for standard input
     InputTexts inputs;
+    CheckTexts checks;                     // design actions and limits
+    std::optional<std::string> sweep;      // KEY=FROM:TO:STEP or KEY=V1,V2,...
+    std::optional<std::string> plot_path;  // FILE.svg or FILE.png, with --sweep
 };
 
 // Parses the arguments after the program name. Raises a usage CommandError

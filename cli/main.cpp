@@ -7,7 +7,9 @@
 #include "cli/batch_run.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/plot_output.h"
 #include "cli/single_run.h"
+#include "cli/sweep_run.h"
 #include "cli/system_locale.h"
 
 namespace {
@@ -30,6 +32,15 @@ ExitStatus Run(int argc, char* argv[])
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
         return cli::RunBatch(*invocation.csv_path, std::cout);
+    }
+    if (invocation.sweep) {
+        study::Study study = cli::PrepareSweep(invocation);
+        study.RunAll();
+        const ExitStatus status = cli::WriteSweepCsv(study, std::cout);
+        if (invocation.plot_path) {
+            cli::WritePlots(study, *invocation.plot_path);
+        }
+        return status;
     }
     return cli::RunSingle(invocation, std::cout, std::cerr);
 }

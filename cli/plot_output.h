@@ -1,0 +1,15 @@
+#pragma once
+// srcbeam-calc --plot: the charts of a study as files.
+
+#include <string>
+
+#include "study/study.h"
+
+namespace srcbeam::cli {
+
+// Writes one chart per result of the study, FILE-RESULT.svg or .png beside
+// FILE.svg or FILE.png. Raises an input/output CommandError when a file
+// cannot be written.
+void WritePlots(const study::Study& study, const std::string& path);
+
+}  // namespace srcbeam::cli
