@@ -29,20 +29,22 @@ std::string CaptionOf(Input input)
     return std::string(Describe(input).caption);
 }
 
-std::optional<double> NumberOf(std::string_view text)
+// The number as the calculation reads it, before it is stored as a double;
+// none for a text that is not a number or too large to store.
+std::optional<long double> NumberOf(std::string_view text)
 {
     try {
         const long double value = ReadNumericField(text);
         if (std::fabs(value) > static_cast<long double>(std::numeric_limits<double>::max())) {
             return std::nullopt;
         }
-        return static_cast<double>(value);
+        return value;
     } catch (const EConvertError&) {
         return std::nullopt;
     }
 }
 
-double RequireNumber(Input input, std::string_view text, std::string_view role, std::string_view chineseRole)
+long double RequireNumber(Input input, std::string_view text, std::string_view role, std::string_view chineseRole)
 {
     if (const auto number = NumberOf(text)) {
         return *number;
@@ -140,7 +142,11 @@ std::string ShortestText(double value)
     // The field reader rounds twice (to extended, then to double), which can
     // miss the double that the shortest correctly rounded text names; then
     // more digits are taken until it reads back.
-    for (int precision = 1; NumberOf(text) != value && precision <= 21; ++precision) {
+    const auto readBack = [](const std::string& candidate) {
+        const auto number = NumberOf(candidate);
+        return number ? std::optional<double>(static_cast<double>(*number)) : std::nullopt;
+    };
+    for (int precision = 1; readBack(text) != value && precision <= 21; ++precision) {
         text = written(std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision));
     }
     return text;
@@ -157,15 +163,15 @@ Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::st
     if (info.kind == InputKind::ConcreteGrade) {
         return ConcreteRange(from, to, step);
     }
-    const double first = RequireNumber(input, from, "FROM", "起点");
-    const double last = RequireNumber(input, to, "TO", "终点");
-    const double stride = RequireNumber(input, step, "STEP", "步长");
-    if (stride == 0.0) {
+    const long double first = RequireNumber(input, from, "FROM", "起点");
+    const long double last = RequireNumber(input, to, "TO", "终点");
+    const long double stride = RequireNumber(input, step, "STEP", "步长");
+    if (stride == 0.0L) {
         throw SweepError("the step of " + KeyOf(input) + " must not be 0", "步长不能为 0");
     }
     // Steps from FROM to TO, with a little slack so that a TO reached only
     // up to rounding (0.1:1:0.1) still counts.
-    const long double steps = (static_cast<long double>(last) - first) / stride;
+    const long double steps = (last - first) / stride;
     if (steps < -1e-9L) {
         throw SweepError(
             "a step of " + std::string(step) + " never reaches " + std::string(to) + " from " + std::string(from),
@@ -173,20 +179,24 @@ Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::st
     }
     const long double exactCount = std::floor(std::max(steps, 0.0L) + 1e-9L) + 1;
     // Checked before it becomes an integer: 1:1E300:1 has no count that fits.
-    RequireCount(input, exactCount > MaxPoints ? std::min(exactCount, 1e18L) : exactCount);
+    RequireCount(input, std::min(exactCount, 1e18L));
     const auto count = static_cast<std::size_t>(exactCount);
 
     Sweep sweep{input, false, {}};
     sweep.values.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        double value = first + static_cast<double>(i) * stride;
-        if (i + 1 == count && std::fabs(value - last) <= 1e-9 * std::fabs(stride)) {
+        // Each value from FROM and its own multiple of STEP, at extended
+        // precision and rounded once: 0.1:1:0.1 gives 0.3, not the
+        // 0.30000000000000004 of repeated double additions.
+        long double value = first + static_cast<long double>(i) * stride;
+        if (i + 1 == count && std::fabs(value - last) <= 1e-9L * std::fabs(stride)) {
             value = last;
         }
-        if (!std::isfinite(value)) {
+        if (!(std::fabs(value) <= static_cast<long double>(std::numeric_limits<double>::max()))) {
             throw SweepError("the range of " + KeyOf(input) + " leaves the range of numbers", "取值超出数值范围");
         }
-        sweep.values.push_back({ShortestText(value), value});
+        const auto rounded = static_cast<double>(value);
+        sweep.values.push_back({ShortestText(rounded), rounded});
     }
     return sweep;
 }
@@ -202,7 +212,7 @@ Sweep MakeList(Input input, const std::vector<std::string>& texts)
     for (const std::string& text : texts) {
         double x = static_cast<double>(sweep.values.size());
         if (kind == InputKind::Number) {
-            x = RequireNumber(input, text, "a value", "取值");
+            x = static_cast<double>(RequireNumber(input, text, "a value", "取值"));
         } else if (kind == InputKind::ConcreteGrade) {
             RequireGradePosition(text);
         } else {
