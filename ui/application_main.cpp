@@ -5,6 +5,7 @@
 #include "ui/main_window.h"
 #include "ui/serviceability_window.h"
 #include "ui/shell.h"
+#include "ui/study_window.h"
 
 namespace srcbeam::ui {
 
@@ -18,6 +19,7 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     TForm2 Form2(BeamState, &Form1);
     Form1.setCrackAndDeflectionWindow(&Form2);
     WindowShell shell(&Form1, {&Form2});
+    installStudyWindow(shell, &Form1, &Form2);
     if (afterCreate) {
         afterCreate(Form1);
     }
