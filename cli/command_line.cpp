@@ -250,7 +250,6 @@ Options:
 Design checks, with --sweep (ratio columns and a verdict column):
 )" + CheckKeyLines() +
            R"(
-
 Output: one line NAME=TEXT per result written, in the order written:
 )" + ResultNames() +
            R"(.
@@ -259,7 +258,8 @@ above the steel section.
 
 Exit status: 0 success; 1 a calculation error (its text on standard error,
 the results written before it and the state still printed); 2 a usage error.
-In batch mode, 1 when any row failed.
+In batch mode, 1 when any row failed; with --sweep, 1 when any point failed,
+and 3 when a chart file cannot be written.
 )";
 }
 
