@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QChart>
-#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 
 #include "calc/fpu_environment.h"
 #include "study/study.h"
+#include "study_charts/chart_export.h"
 #include "study_charts/study_chart.h"
 
 namespace {
@@ -61,14 +61,8 @@ void StudyChartsDrawing(benchmark::State& state)
     for (auto _ : state) {
         for (const Result result : study.Results()) {
             const auto chart = charts::createStudyChart(study, result);
-            QGraphicsScene scene;
-            scene.addItem(chart.get());
-            chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(charts::ChartSize)));
             QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            scene.render(&painter);
-            painter.end();
-            scene.removeItem(chart.get());
+            charts::paintChart(*chart, painter, charts::ChartSize);
         }
     }
 }

@@ -9,10 +9,6 @@
 #include <QSvgGenerator>
 
 namespace srcbeam::charts {
-namespace {
-
-// Lays the chart out at the size asked for and paints it; the scene only
-// borrows the chart.
 void paintChart(QChart& chart, QPainter& painter, QSize size)
 {
     QGraphicsScene scene;
@@ -25,8 +21,6 @@ void paintChart(QChart& chart, QPainter& painter, QSize size)
     scene.render(&painter, area, area);
     scene.removeItem(&chart);
 }
-
-}  // namespace
 
 QString chartFileName(const QString& path, Result result)
 {

@@ -8,8 +8,13 @@
 #include "calc/results.h"
 
 class QChart;
+class QPainter;
 
 namespace srcbeam::charts {
+
+// Lays the chart out at the size given and paints it at the painter's
+// origin: into a file, an image or a page of the calculation sheet.
+void paintChart(QChart& chart, QPainter& painter, QSize size);
 
 // FILE-RESULT.svg beside FILE.svg: "beam.svg" and bending give
 // "beam-bending.svg".

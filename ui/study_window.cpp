@@ -65,6 +65,13 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
     setWindowTitle(QStringLiteral("参数分析"));
     resize(980, 760);
 
+    // Every layout gets its owner as it is created.
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+
     auto* rangeBox = new QGroupBox(QStringLiteral("变化的输入"), this);
     auto* range = new QGridLayout(rangeBox);
     inputBox_ = new QComboBox(rangeBox);
@@ -99,6 +106,9 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
     range->addWidget(listEdit_, 2, 1, 1, 5);
 
     auto* checkBox = new QGroupBox(QStringLiteral("验算（可不填）"), this);
+    // The group box owns its layout; the analyzer does not follow Qt's
+    // parent ownership through the loop below.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     auto* checks = new QFormLayout(checkBox);
     for (const CheckInputInfo& info : CheckInputTable) {
         auto* edit = new QLineEdit(toQString(info.defaultText), checkBox);
@@ -114,9 +124,9 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
         checkEdits_.append(edit);
     }
 
-    auto* top = new QHBoxLayout;
     top->addWidget(rangeBox, 3);
     top->addWidget(checkBox, 2);
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
     runButton_ = new QPushButton(QStringLiteral("计算"), this);
     cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
@@ -132,7 +142,6 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
     status_->setObjectName(QStringLiteral("status"));
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
-    auto* buttons = new QHBoxLayout;
     buttons->addWidget(runButton_);
     buttons->addWidget(cancelButton_);
     buttons->addWidget(progress_, 1);
@@ -155,9 +164,6 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
     table_->horizontalHeader()->setDefaultSectionSize(130);
     tabs_->addTab(table_, QStringLiteral("表格"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
     layout->addWidget(status_);
     layout->addWidget(tabs_, 1);
 
