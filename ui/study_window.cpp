@@ -37,8 +37,10 @@
 namespace srcbeam::ui {
 namespace {
 
-// A slice of points short enough that the window answers between slices.
+// A slice of points short enough that the window answers between slices and
+// the progress bar moves.
 constexpr qint64 SliceMilliseconds = 30;
+constexpr std::size_t SlicePoints = 1000;
 // Tall enough for the axis titles and the legend of a chart at A4 width.
 constexpr int ChartViewHeight = 420;
 
@@ -225,6 +227,17 @@ InputTexts StudyWindow::windowTexts() const
             texts.Set(info.input, toStd(text));
         }
     }
+    // The main window takes the concrete grade by its list position, which
+    // can differ from the text shown ("c30" typed selects C30).
+    for (const auto* box : mainWindow_->findChildren<QComboBox*>(toQString(Describe(Input::ConcreteGrade).control))) {
+        if (box->window() == mainWindow_) {
+            const int position = box->currentIndex();
+            const bool listed = position >= 0 && static_cast<std::size_t>(position) < ConcreteGrades.size();
+            texts.Set(Input::ConcreteGrade, listed
+                                                ? std::string(ConcreteGrades[static_cast<std::size_t>(position)].name)
+                                                : std::to_string(position));
+        }
+    }
     return texts;
 }
 
@@ -270,8 +283,9 @@ void StudyWindow::runSlice()
 {
     QElapsedTimer clock;
     clock.start();
-    while (!study_->Finished() && clock.elapsed() < SliceMilliseconds) {
-        study_->RunNext(16);
+    std::size_t ran = 0;
+    while (!study_->Finished() && ran < SlicePoints && clock.elapsed() < SliceMilliseconds) {
+        ran += study_->RunNext(16);
     }
     progress_->setValue(static_cast<int>(study_->Points().size()));
     if (study_->Finished()) {

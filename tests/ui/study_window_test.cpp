@@ -84,6 +84,19 @@ private slots:
         QCOMPARE(csv.count(QStringLiteral("\r\n")), 26);
     }
 
+    void theConcreteGradeIsTheOneTheMainWindowSelected()
+    {
+        StudyWindows w;
+        w.typeWorkedExample();
+        QComboBox* grade = w.combo("ComboBox1");
+        grade->setCurrentIndex(3);
+        grade->setEditText(QStringLiteral("c35"));
+        StudyWindow* window = w.open();
+        StudyWindows::setRange(*window, QStringLiteral("600"), QStringLiteral("600"), QStringLiteral("1"));
+        StudyWindows::runToEnd(*window);
+        QCOMPARE(window->currentStudy()->Base().Text(srcbeam::Input::ConcreteGrade), std::string("C35"));
+    }
+
     void aBadRangeIsExplainedAndNothingRuns()
     {
         StudyWindows w;
@@ -103,7 +116,8 @@ private slots:
         StudyWindows::setRange(*window, QStringLiteral("400"), QStringLiteral("10399"), QStringLiteral("1"));
         window->run();
         QVERIFY(window->isRunning());
-        QTRY_VERIFY(!window->currentStudy()->Points().empty());
+        QCoreApplication::processEvents();  // one slice
+        QVERIFY(!window->currentStudy()->Points().empty());
         window->cancel();
         QVERIFY(!window->isRunning());
         const std::size_t done = window->currentStudy()->Points().size();
