@@ -34,6 +34,9 @@ ExitStatus Run(int argc, char* argv[])
         return cli::RunBatch(*invocation.csv_path, std::cout);
     }
     if (invocation.sweep) {
+        if (invocation.plot_path && !cli::CanWritePlots()) {
+            throw cli::UsageError(cli::PlotsUnavailable);
+        }
         study::Study study = cli::PrepareSweep(invocation);
         study.RunAll();
         const ExitStatus status = cli::WriteSweepCsv(study, std::cout);

@@ -9,6 +9,11 @@
 
 namespace srcbeam::cli {
 
+bool CanWritePlots() noexcept
+{
+    return true;
+}
+
 void WritePlots(const study::Study& study, const std::string& path)
 {
     // Qt Charts needs an application object; the offscreen platform draws

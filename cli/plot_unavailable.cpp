@@ -4,9 +4,14 @@
 namespace srcbeam::cli {
 
 // Built without Qt: the study still runs, only its charts are missing.
+bool CanWritePlots() noexcept
+{
+    return false;
+}
+
 void WritePlots(const study::Study&, const std::string&)
 {
-    throw UsageError("this srcbeam-calc was built without charts; --plot is not available");
+    throw UsageError(PlotsUnavailable);
 }
 
 }  // namespace srcbeam::cli
