@@ -34,7 +34,7 @@ fuzz: deps
 
 lint: build
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p $(BUILD_DIR) calc/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp
+	clang-tidy --quiet -p $(BUILD_DIR) calc/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp study_charts/*.cpp
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench

@@ -14,35 +14,67 @@ constexpr std::string_view SeparatorOption = "--decimal-separator=";
 constexpr std::string_view CsvOption = "--csv";
 constexpr std::string_view SheetOption = "--sheet";
 
-// An option with a file name, as "--name FILE" or "--name=FILE"; false when
-// the argument is another one.
-bool TakeFileOption(std::string_view name, const std::vector<std::string_view>& args, std::size_t& i,
-                    std::optional<std::string>& path)
-{
-    const std::string_view arg = args[i];
-    if (arg != name && !(arg.starts_with(name) && arg.substr(name.size()).starts_with("="))) {
-        return false;
-    }
-    if (path) {
-        throw UsageError(std::string(name) + " given twice");
-    }
-    if (arg == name) {
-        if (i + 1 == args.size()) {
-            throw UsageError(std::string(name) + " needs a file name");
-        }
-        path = std::string(args[++i]);
-    } else {
-        path = std::string(arg.substr(name.size() + 1));
-    }
-    return true;
-}
-
 std::string Quoted(std::string_view text)
 {
     std::string quoted = "'";
     quoted += Abbreviated(text);
     quoted += '\'';
     return quoted;
+}
+
+
+// An option with a value, as "--name VALUE" or "--name=VALUE"; false when
+// the argument is another one.
+bool TakeOptionValue(std::string_view name, std::string_view needs, const std::vector<std::string_view>& args,
+                     std::size_t& i, std::optional<std::string>& value)
+{
+    const std::string_view arg = args[i];
+    if (arg != name && !(arg.starts_with(name) && arg.substr(name.size()).starts_with("="))) {
+        return false;
+    }
+    if (value) {
+        throw UsageError(std::string(name) + " given twice");
+    }
+    if (arg == name) {
+        if (i + 1 == args.size()) {
+            throw UsageError(std::string(name) + " needs " + std::string(needs));
+        }
+        value = std::string(args[++i]);
+    } else {
+        value = std::string(arg.substr(name.size() + 1));
+    }
+    return true;
+}
+
+bool TakeFileOption(std::string_view name, const std::vector<std::string_view>& args, std::size_t& i,
+                    std::optional<std::string>& path)
+{
+    return TakeOptionValue(name, "a file name", args, i, path);
+}
+
+void CheckSweepOptions(const Invocation& invocation)
+{
+    if (invocation.plot_path) {
+        if (!invocation.sweep) {
+            throw UsageError("--plot draws the charts of a --sweep");
+        }
+        const std::string& path = *invocation.plot_path;
+        if (!path.ends_with(".svg") && !path.ends_with(".png")) {
+            throw UsageError("--plot needs a file name ending in .svg or .png, not " + Quoted(path));
+        }
+    }
+    if (invocation.sweep) {
+        if (invocation.csv_path) {
+            throw UsageError("--sweep and --csv cannot be combined");
+        }
+        if (invocation.json || invocation.sheet_path || invocation.input_path || invocation.save_path) {
+            throw UsageError("--sweep writes CSV rows and charts only");
+        }
+        const std::string_view key = std::string_view(*invocation.sweep).substr(0, invocation.sweep->find('='));
+        if (const auto input = FindInput(key); input && invocation.inputs.Has(*input)) {
+            throw UsageError("key " + Quoted(key) + " given both as KEY=TEXT and in --sweep");
+        }
+    }
 }
 
 void AddKey(Invocation& invocation, std::string_view arg)
@@ -211,6 +243,9 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         } else if (TakeFileOption("--input", args, i, invocation.input_path) ||
                    TakeFileOption("--save", args, i, invocation.save_path)) {
             continue;
+        } else if (TakeOptionValue("--sweep", "KEY=FROM:TO:STEP or KEY=V1,V2,...", args, i, invocation.sweep) ||
+                   TakeFileOption("--plot", args, i, invocation.plot_path)) {
+            continue;
         } else if (arg == "--check") {
             invocation.check = true;
         } else if (arg == SheetOption ||
@@ -241,6 +276,7 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
     if (invocation.csv_path && (invocation.input_path || invocation.save_path)) {
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
     }
+    CheckSweepOptions(invocation);
     if (invocation.sheet_path && !invocation.csv_path && invocation.sheet_path->ends_with('/')) {
         throw UsageError("--sheet takes a file name; a directory ending in / goes with --csv");
     }
@@ -259,6 +295,7 @@ std::string UsageText()
     return R"(Usage: srcbeam-calc [--state] [--check] [--sheet FILE] [--json] [--decimal-separator=C]
                     [--input BEAMFILE] [--save BEAMFILE] KEY=TEXT ...
        srcbeam-calc [--check] [--sheet DIR/] [--json] [--decimal-separator=C] --csv FILE [KEY=TEXT ...]
+       srcbeam-calc [--decimal-separator=C] --sweep KEY=FROM:TO:STEP [--plot FILE.svg] KEY=TEXT ...
        srcbeam-calc --version
 )";
 }
@@ -314,6 +351,17 @@ Options:
                            stopped and the "input" whose text stopped it) and,
                            with --state, "state"; with --csv one object per
                            row (JSON Lines), each with its "line"
+  --sweep KEY=FROM:TO:STEP
+  --sweep KEY=V1,V2,...    parametric study: the calculation at every value
+                           of KEY (at most 10000), one CSV row each, in the
+                           columns of --csv, with the ratio and verdict
+                           columns when design checks are given; the values
+                           are FROM + i*STEP up to TO, or the list (';'
+                           between the values when ',' is the decimal
+                           separator); the concrete grade steps through its
+                           list (concrete=C20:C35)
+  --plot FILE.svg|FILE.png with --sweep, also one chart per result, written
+                           as FILE-RESULT.svg or FILE-RESULT.png
   --version                show the version and the extended-precision backend
   --help                   show this text
 
@@ -340,10 +388,10 @@ Exit status:
   0  success
   1  a calculation failed (its text on standard error, the results written
      before it and the state still printed); in batch mode, a row failed
-     or was malformed
+     or was malformed; with --sweep, a point failed
   2  a usage error: the command line, or the batch header row
-  3  an input or output failure: the results, a sheet or a beam file could
-     not be written, a beam file could not be read or used, or the batch
+  3  an input or output failure: the results, a sheet, a chart or a beam
+     file could not be written, a beam file could not be read or used, or the batch
      input could not be read to its end (the message names the lines not
      checked; the rows before them are written)
 )text";

@@ -29,6 +29,8 @@ struct Invocation {
     // With --csv these are the defaults of every row; a column overrides them.
     CheckTexts checks;
     std::array<std::optional<std::string>, TitleFieldCount> title;
+    std::optional<std::string> sweep;      // KEY=FROM:TO:STEP or KEY=V1,V2,...
+    std::optional<std::string> plot_path;  // FILE.svg or FILE.png, with --sweep
 };
 
 // Parses the arguments after the program name. Raises a usage CommandError

@@ -20,7 +20,9 @@
 #include "cli/exit_status.h"
 #include "cli/json_run.h"
 #include "cli/message_text.h"
+#include "cli/plot_output.h"
 #include "cli/single_run.h"
+#include "cli/sweep_run.h"
 #include "cli/system_locale.h"
 
 namespace {
@@ -72,6 +74,18 @@ ExitStatus Run(int argc, char* argv[])
         // Default check texts are read once, so a bad one is a usage error.
         (void)cli::ReadChecksForCommand(invocation.checks);
         return cli::RunBatch(*invocation.csv_path, std::cout, options);
+    }
+    if (invocation.sweep) {
+        if (invocation.plot_path && !cli::CanWritePlots()) {
+            throw cli::UsageError(cli::PlotsUnavailable);
+        }
+        study::Study study = cli::PrepareSweep(invocation);
+        study.RunAll();
+        const ExitStatus status = cli::WriteSweepCsv(study, std::cout);
+        if (invocation.plot_path) {
+            cli::WritePlots(study, *invocation.plot_path);
+        }
+        return status;
     }
     if (invocation.input_path) {
         cli::TakeInputsFromBeamFile(invocation);

@@ -7,6 +7,7 @@
 #include "ui/serviceability_window.h"
 #include "ui/sheet_export.h"
 #include "ui/shell.h"
+#include "ui/study_window.h"
 
 namespace srcbeam::ui {
 
@@ -25,6 +26,7 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     Form2.recordRunsIn(&runs);
     shell.addMenuAction((new SheetExport(BeamState, runs, &Form1))->action());
     installBeamFileActions(shell, &Form1, &Form2);
+    installStudyWindow(shell, &Form1, &Form2);
     if (afterCreate) {
         afterCreate(Form1);
     }

@@ -1,0 +1,78 @@
+#pragma once
+// A parametric study: the full calculation, capacity and then serviceability
+// when a load is given, at every value of one input, each on a fresh beam
+// state exactly as the windows would run it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/beam_run.h"
+#include "calc/design_checks.h"
+#include "calc/input_texts.h"
+#include "study/sweep.h"
+
+namespace srcbeam::study {
+
+struct StudyPoint {
+    SweepValue value;
+    BeamOutcome outcome;
+    CheckReport checks;
+};
+
+// A result at one point: the number drawn, or why the curve has a gap there
+// (the error, or the neutral-axis message). Never a zero in place of a value.
+struct Reading {
+    std::optional<double> number;
+    std::string gap;
+};
+
+[[nodiscard]] Reading ReadResult(const StudyPoint& point, Result result);
+
+// The inputs of one point: the base texts with the varied input's text.
+[[nodiscard]] InputTexts PointInputs(const InputTexts& base, Input input, const std::string& text);
+
+[[nodiscard]] StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, Input input,
+                                  const SweepValue& value);
+
+// The check of a result, if it has one: the stiffness has none.
+[[nodiscard]] std::optional<Check> CheckOf(Result result) noexcept;
+
+// The design action or limit a result is checked against at a point, when
+// there is a check for it (the deflection limit follows the span).
+[[nodiscard]] std::optional<double> CheckValue(const StudyPoint& point, Result result);
+
+// Runs in slices, so that a window can show progress and stop between them.
+class Study {
+public:
+    Study(InputTexts base, CheckSettings settings, Sweep sweep);
+
+    // Runs up to `count` more points; returns how many ran.
+    std::size_t RunNext(std::size_t count);
+    void RunAll() { RunNext(sweep_.values.size()); }
+
+    [[nodiscard]] bool Finished() const noexcept { return points_.size() == sweep_.values.size(); }
+    [[nodiscard]] const InputTexts& Base() const noexcept { return base_; }
+    [[nodiscard]] const CheckSettings& Settings() const noexcept { return settings_; }
+    [[nodiscard]] const Sweep& Values() const noexcept { return sweep_; }
+    [[nodiscard]] const std::vector<StudyPoint>& Points() const noexcept { return points_; }
+    // The results that get a curve: the capacities always, the serviceability
+    // results when a load is given (or is the varied input).
+    [[nodiscard]] const std::vector<Result>& Results() const noexcept { return results_; }
+    // Whether any check applies, so that the points have a verdict.
+    [[nodiscard]] bool HasChecks() const noexcept { return hasChecks_; }
+    // The first point, in the order run, whose every check is satisfied.
+    [[nodiscard]] std::optional<std::size_t> FirstSatisfied() const noexcept { return firstSatisfied_; }
+
+private:
+    InputTexts base_;
+    CheckSettings settings_;
+    Sweep sweep_;
+    bool hasChecks_ = false;
+    std::optional<std::size_t> firstSatisfied_;
+    std::vector<Result> results_;
+    std::vector<StudyPoint> points_;
+};
+
+}  // namespace srcbeam::study

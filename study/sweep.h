@@ -1,0 +1,71 @@
+#pragma once
+// The values one input takes in a parametric study: a range FROM:TO:STEP or a
+// list of texts. Each value is a text handed to the calculation as if typed,
+// with the number it is drawn at.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/inputs.h"
+
+namespace srcbeam::study {
+
+// More points than an engineer can read off a chart, and still well under a
+// second of calculation.
+inline constexpr std::size_t MaxPoints = 10000;
+
+// A range or list that cannot be studied; the message names the problem in
+// English (command line) and in Chinese (the study window).
+class SweepError : public std::runtime_error {
+public:
+    SweepError(const std::string& english, std::string chinese)
+        : std::runtime_error(english), chinese_(std::move(chinese))
+    {
+    }
+    [[nodiscard]] const std::string& Chinese() const noexcept { return chinese_; }
+
+private:
+    std::string chinese_;
+};
+
+struct SweepValue {
+    std::string text;  // as typed into the field
+    double x = 0.0;    // where the point sits on the chart's horizontal axis
+};
+
+struct Sweep {
+    Input input = Input::Depth;
+    // The concrete and steel grades are drawn at their list positions, with
+    // the grade names as axis labels.
+    bool categorical = false;
+    std::vector<SweepValue> values;
+};
+
+// Every input can take a list of values; all but the steel grade a range.
+[[nodiscard]] bool CanVaryAsRange(Input input) noexcept;
+
+// The character between the values of a list: a comma, or a semicolon when
+// the comma is the decimal separator.
+[[nodiscard]] std::string_view ListSeparator();
+
+// FROM + i × STEP for i = 0, 1, … while it does not pass TO (TO itself
+// included despite rounding), each written as the shortest text that reads
+// back to the same double. The concrete grade steps through its list from
+// one grade name to another, STEP grades at a time (1 when empty).
+[[nodiscard]] Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::string_view step);
+
+// The texts as given, in their order.
+[[nodiscard]] Sweep MakeList(Input input, const std::vector<std::string>& texts);
+
+// "KEY=FROM:TO:STEP" or "KEY=V1,V2,…" (";" between the values when the comma
+// is the decimal separator).
+[[nodiscard]] Sweep ParseSweep(std::string_view spec);
+
+// The shortest text in the current decimal separator that the calculation
+// reads back as exactly this double.
+[[nodiscard]] std::string ShortestText(double value);
+
+}  // namespace srcbeam::study

@@ -1,0 +1,399 @@
+#include "ui/study_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <sstream>
+
+#include "calc/design_checks.h"
+#include "calc/materials.h"
+#include "cli/sweep_run.h"
+#include "study_charts/chart_export.h"
+#include "study_charts/study_chart.h"
+#include "ui/owned_window.h"
+#include "ui/shell.h"
+#include "ui/study_table_model.h"
+#include "ui/window_fields.h"
+
+namespace srcbeam::ui {
+namespace {
+
+// A slice of points short enough that the window answers between slices and
+// the progress bar moves.
+constexpr qint64 SliceMilliseconds = 30;
+constexpr std::size_t SlicePoints = 1000;
+// Tall enough for the axis titles and the legend of a chart at A4 width.
+constexpr int ChartViewHeight = 420;
+
+std::string toStd(const QString& text)
+{
+    return text.toStdString();
+}
+
+std::vector<std::string> splitList(const QString& text)
+{
+    std::vector<std::string> values;
+    for (const QString& part : text.split(toQString(study::ListSeparator()))) {
+        values.push_back(toStd(part.trimmed()));
+    }
+    return values;
+}
+
+}  // namespace
+
+StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
+    : QWidget(mainWindow, OwnedWindowFlags), mainWindow_(mainWindow), crackWindow_(crackWindow)
+{
+    setObjectName(QStringLiteral("StudyWindow"));
+    setWindowTitle(QStringLiteral("参数分析"));
+    resize(980, 760);
+
+    // Every layout gets its owner as it is created.
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+
+    auto* rangeBox = new QGroupBox(QStringLiteral("变化的输入"), this);
+    auto* range = new QGridLayout(rangeBox);
+    inputBox_ = new QComboBox(rangeBox);
+    inputBox_->setObjectName(QStringLiteral("variedInput"));
+    for (const InputInfo& info : InputTable) {
+        QString label = toQString(info.caption);
+        if (!info.symbol.empty()) {
+            label += QLatin1Char(' ') + toQString(info.symbol);
+        }
+        if (!info.unit.empty()) {
+            label += QStringLiteral(" (") + toQString(info.unit) + QLatin1Char(')');
+        }
+        inputBox_->addItem(label, static_cast<int>(info.input));
+    }
+    fromEdit_ = new QLineEdit(rangeBox);
+    toEdit_ = new QLineEdit(rangeBox);
+    stepEdit_ = new QLineEdit(rangeBox);
+    listEdit_ = new QLineEdit(rangeBox);
+    fromEdit_->setObjectName(QStringLiteral("from"));
+    toEdit_->setObjectName(QStringLiteral("to"));
+    stepEdit_->setObjectName(QStringLiteral("step"));
+    listEdit_->setObjectName(QStringLiteral("list"));
+    range->addWidget(new QLabel(QStringLiteral("输入"), rangeBox), 0, 0);
+    range->addWidget(inputBox_, 0, 1, 1, 5);
+    range->addWidget(new QLabel(QStringLiteral("起点"), rangeBox), 1, 0);
+    range->addWidget(fromEdit_, 1, 1);
+    range->addWidget(new QLabel(QStringLiteral("终点"), rangeBox), 1, 2);
+    range->addWidget(toEdit_, 1, 3);
+    range->addWidget(new QLabel(QStringLiteral("步长"), rangeBox), 1, 4);
+    range->addWidget(stepEdit_, 1, 5);
+    range->addWidget(new QLabel(QStringLiteral("或取值列表"), rangeBox), 2, 0);
+    range->addWidget(listEdit_, 2, 1, 1, 5);
+
+    auto* checkBox = new QGroupBox(QStringLiteral("验算（可不填）"), this);
+    // The group box owns its layout; the analyzer does not follow Qt's
+    // parent ownership through the loop below.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+    auto* checks = new QFormLayout(checkBox);
+    for (const CheckInputInfo& info : CheckInputTable) {
+        auto* edit = new QLineEdit(toQString(info.defaultText), checkBox);
+        edit->setObjectName(toQString(info.key));
+        QString label = toQString(info.caption);
+        if (!info.symbol.empty()) {
+            label += QLatin1Char(' ') + toQString(info.symbol);
+        }
+        if (!info.unit.empty()) {
+            label += QStringLiteral(" (") + toQString(info.unit) + QLatin1Char(')');
+        }
+        checks->addRow(label, edit);
+        checkEdits_.append(edit);
+    }
+
+    top->addWidget(rangeBox, 3);
+    top->addWidget(checkBox, 2);
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
+
+    runButton_ = new QPushButton(QStringLiteral("计算"), this);
+    cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
+    copyButton_ = new QPushButton(QStringLiteral("复制表格 (CSV)"), this);
+    exportButton_ = new QPushButton(QStringLiteral("导出图表…"), this);
+    runButton_->setObjectName(QStringLiteral("run"));
+    cancelButton_->setEnabled(false);
+    copyButton_->setEnabled(false);
+    exportButton_->setEnabled(false);
+    progress_ = new QProgressBar(this);
+    progress_->setVisible(false);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    buttons->addWidget(runButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(progress_, 1);
+    buttons->addStretch();
+    buttons->addWidget(copyButton_);
+    buttons->addWidget(exportButton_);
+
+    tabs_ = new QTabWidget(this);
+    auto* scroll = new QScrollArea(tabs_);
+    scroll->setWidgetResizable(true);
+    auto* chartPage = new QWidget(scroll);
+    chartLayout_ = new QVBoxLayout(chartPage);
+    chartLayout_->addStretch();
+    scroll->setWidget(chartPage);
+    tabs_->addTab(scroll, QStringLiteral("图表"));
+    table_ = new QTableView(tabs_);
+    model_ = new StudyTableModel(table_);
+    table_->setModel(model_);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setDefaultSectionSize(130);
+    tabs_->addTab(table_, QStringLiteral("表格"));
+
+    layout->addWidget(status_);
+    layout->addWidget(tabs_, 1);
+
+    slices_ = new QTimer(this);
+    slices_->setInterval(0);
+    connect(slices_, &QTimer::timeout, this, &StudyWindow::runSlice);
+    connect(runButton_, &QPushButton::clicked, this, &StudyWindow::run);
+    connect(cancelButton_, &QPushButton::clicked, this, &StudyWindow::cancel);
+    connect(copyButton_, &QPushButton::clicked, this, &StudyWindow::copyTable);
+    connect(exportButton_, &QPushButton::clicked, this, &StudyWindow::exportCharts);
+    connect(inputBox_, &QComboBox::currentIndexChanged, this, &StudyWindow::variedInputChanged);
+    variedInputChanged();
+}
+
+StudyWindow::~StudyWindow() = default;
+
+bool StudyWindow::isRunning() const
+{
+    return slices_->isActive();
+}
+
+void StudyWindow::variedInputChanged()
+{
+    const auto input = static_cast<Input>(inputBox_->currentData().toInt());
+    const InputInfo& info = Describe(input);
+    const QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
+    const QString current = fieldText(window, input);
+    fromEdit_->clear();
+    toEdit_->clear();
+    stepEdit_->clear();
+    listEdit_->clear();
+    // The lists of the combo boxes are the natural ranges.
+    if (info.kind == InputKind::ConcreteGrade) {
+        fromEdit_->setText(toQString(ConcreteGrades.front().name));
+        toEdit_->setText(toQString(ConcreteGrades.back().name));
+        stepEdit_->setText(QStringLiteral("1"));
+    } else if (input == Input::TopBarCount || input == Input::BottomBarCount) {
+        fromEdit_->setText(QStringLiteral("2"));
+        toEdit_->setText(QStringLiteral("6"));
+        stepEdit_->setText(QStringLiteral("1"));
+    } else if (info.kind == InputKind::SteelGrade) {
+        listEdit_->setText(toQString(SteelGrades[0]) + toQString(study::ListSeparator()) + toQString(SteelGrades[1]));
+    }
+    const bool range = study::CanVaryAsRange(input);
+    fromEdit_->setEnabled(range);
+    toEdit_->setEnabled(range);
+    stepEdit_->setEnabled(range);
+    fromEdit_->setPlaceholderText(current.isEmpty() ? QString() : QStringLiteral("当前值 ") + current);
+}
+
+InputTexts StudyWindow::windowTexts() const
+{
+    InputTexts texts;
+    for (const InputInfo& info : InputTable) {
+        const QString text = fieldText(info.window == Window::Main ? mainWindow_ : crackWindow_, info.input);
+        // An empty load field is a load not given, so the serviceability
+        // run follows only when the crack window has been filled in.
+        if (!(IsLoad(info.input) && text.isEmpty())) {
+            texts.Set(info.input, toStd(text));
+        }
+    }
+    // The main window takes the concrete grade by its list position, which
+    // can differ from the text shown ("c30" typed selects C30).
+    for (const auto* box : mainWindow_->findChildren<QComboBox*>(toQString(Describe(Input::ConcreteGrade).control))) {
+        if (box->window() == mainWindow_) {
+            const int position = box->currentIndex();
+            const bool listed = position >= 0 && static_cast<std::size_t>(position) < ConcreteGrades.size();
+            texts.Set(Input::ConcreteGrade, listed
+                                                ? std::string(ConcreteGrades[static_cast<std::size_t>(position)].name)
+                                                : std::to_string(position));
+        }
+    }
+    return texts;
+}
+
+void StudyWindow::run()
+{
+    if (isRunning()) {
+        return;
+    }
+    const auto input = static_cast<Input>(inputBox_->currentData().toInt());
+    std::shared_ptr<study::Study> next;
+    try {
+        study::Sweep sweep =
+            listEdit_->text().trimmed().isEmpty()
+                ? study::MakeRange(input, toStd(fromEdit_->text().trimmed()), toStd(toEdit_->text().trimmed()),
+                                   toStd(stepEdit_->text().trimmed()))
+                : study::MakeList(input, splitList(listEdit_->text()));
+        CheckTexts checkTexts;
+        for (const CheckInputInfo& info : CheckInputTable) {
+            checkTexts.Set(info.input, toStd(checkEdits_[static_cast<qsizetype>(Index(info.input))]->text()));
+        }
+        next = std::make_shared<study::Study>(windowTexts(), ReadCheckSettings(checkTexts), std::move(sweep));
+    } catch (const study::SweepError& error) {
+        status_->setText(toQString(error.Chinese()));
+        return;
+    } catch (const CheckInputError& error) {
+        status_->setText(QStringLiteral("验算输入有误：") + toQString(error.what()));
+        return;
+    }
+    study_ = std::move(next);
+    model_->setStudy(nullptr);
+    progress_->setRange(0, static_cast<int>(study_->Values().values.size()));
+    progress_->setValue(0);
+    progress_->setVisible(true);
+    runButton_->setEnabled(false);
+    cancelButton_->setEnabled(true);
+    copyButton_->setEnabled(false);
+    exportButton_->setEnabled(false);
+    status_->setText(QStringLiteral("正在计算…"));
+    slices_->start();
+}
+
+void StudyWindow::runSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t ran = 0;
+    while (!study_->Finished() && ran < SlicePoints && clock.elapsed() < SliceMilliseconds) {
+        ran += study_->RunNext(16);
+    }
+    progress_->setValue(static_cast<int>(study_->Points().size()));
+    if (study_->Finished()) {
+        finish(false);
+    }
+}
+
+void StudyWindow::cancel()
+{
+    if (isRunning()) {
+        finish(true);
+    }
+}
+
+void StudyWindow::finish(bool canceled)
+{
+    slices_->stop();
+    progress_->setVisible(false);
+    runButton_->setEnabled(true);
+    cancelButton_->setEnabled(false);
+    const std::size_t done = study_->Points().size();
+    const std::size_t total = study_->Values().values.size();
+    QString status = canceled ? QStringLiteral("已取消：计算了 %1 / %2 个点").arg(done).arg(total)
+                              : QStringLiteral("计算了 %1 个点").arg(done);
+    if (const auto first = study_->FirstSatisfied()) {
+        status += QStringLiteral("；最小满足值 ") + toQString(study_->Points()[*first].value.text);
+    } else if (study_->HasChecks() && done > 0) {
+        status += QStringLiteral("；没有满足全部验算的取值");
+    }
+    status_->setText(status);
+    model_->setStudy(study_);
+    showCharts();
+    copyButton_->setEnabled(done > 0);
+    exportButton_->setEnabled(done > 0);
+    emit finished();
+}
+
+void StudyWindow::showCharts()
+{
+    qDeleteAll(chartViews_);
+    chartViews_.clear();
+    if (study_->Points().empty()) {
+        return;
+    }
+    for (const Result result : study_->Results()) {
+        auto* view = new QChartView(charts::createStudyChart(*study_, result).release());
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumHeight(ChartViewHeight);
+        chartLayout_->insertWidget(chartLayout_->count() - 1, view);
+        chartViews_.append(view);
+    }
+}
+
+void StudyWindow::copyTable()
+{
+    if (!study_) {
+        return;
+    }
+    std::ostringstream csv;
+    (void)cli::WriteSweepCsv(*study_, csv);
+    QApplication::clipboard()->setText(toQString(csv.str()));
+    status_->setText(QStringLiteral("表格已复制为 CSV"));
+}
+
+void StudyWindow::exportCharts()
+{
+    if (!study_ || chartViews_.isEmpty()) {
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图表"), QStringLiteral("参数分析.svg"),
+                                                      QStringLiteral("SVG 图 (*.svg);;PNG 图 (*.png)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QStringList written;
+    for (const Result result : study_->Results()) {
+        // A fresh chart at the export size, so the file does not depend on
+        // the size of the window.
+        const auto chart = charts::createStudyChart(*study_, result);
+        const QString file = charts::chartFileName(path, result);
+        if (const QString problem = charts::saveChart(*chart, file, charts::ChartSize); !problem.isEmpty()) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("参数分析"), problem, QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            return;
+        }
+        written.append(file);
+    }
+    status_->setText(QStringLiteral("已导出 ") + written.join(QStringLiteral("、")));
+}
+
+void installStudyWindow(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)
+{
+    auto* action = new QAction(QStringLiteral("参数分析…"), mainWindow);
+    action->setObjectName(QStringLiteral("studyAction"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    QObject::connect(action, &QAction::triggered, mainWindow, [&shell, mainWindow, crackWindow] {
+        auto* window = mainWindow->findChild<StudyWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!window) {
+            window = new StudyWindow(mainWindow, crackWindow);
+            shell.addSecondaryWindow(window);
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+    shell.addMenuAction(action);
+}
+
+}  // namespace srcbeam::ui

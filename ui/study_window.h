@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+#include "study/study.h"
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QVBoxLayout;
+
+namespace srcbeam::ui {
+
+class StudyTableModel;
+class WindowShell;
+
+// "参数分析": one input varied over a range or a list, the full calculation
+// at every value, the results as charts and as a table. It starts from the
+// texts in the main window and the crack and deflection window at the moment
+// 计算 is pressed here, and never writes to them.
+class StudyWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    StudyWindow(QWidget* mainWindow, QWidget* crackWindow);
+    ~StudyWindow() override;
+
+    void run();
+    void cancel();
+    void copyTable();
+    void exportCharts();
+
+    // The study last run (or being run); none before the first run.
+    [[nodiscard]] const study::Study* currentStudy() const { return study_.get(); }
+    [[nodiscard]] QList<QChartView*> chartViews() const { return chartViews_; }
+    [[nodiscard]] bool isRunning() const;
+
+signals:
+    void finished();
+
+private:
+    void runSlice();
+    void finish(bool canceled);
+    void showCharts();
+    void variedInputChanged();
+    [[nodiscard]] InputTexts windowTexts() const;
+
+    QWidget* mainWindow_;
+    QWidget* crackWindow_;
+
+    QComboBox* inputBox_ = nullptr;
+    QLineEdit* fromEdit_ = nullptr;
+    QLineEdit* toEdit_ = nullptr;
+    QLineEdit* stepEdit_ = nullptr;
+    QLineEdit* listEdit_ = nullptr;
+    QList<QLineEdit*> checkEdits_;
+    QPushButton* runButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QVBoxLayout* chartLayout_ = nullptr;
+    QTableView* table_ = nullptr;
+    StudyTableModel* model_ = nullptr;
+    QTimer* slices_ = nullptr;
+
+    std::shared_ptr<study::Study> study_;
+    QList<QChartView*> chartViews_;
+};
+
+// Puts 参数分析… (Ctrl+T) in the context menu of every window; the window is
+// created on first use, owned by the main window.
+void installStudyWindow(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow);
+
+}  // namespace srcbeam::ui
