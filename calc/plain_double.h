@@ -5,7 +5,6 @@
 // the program never uses it.
 
 #include <cmath>
-
 #include <string>
 
 #include "calc/errors.h"
@@ -18,7 +17,7 @@ class PlainDouble {
 public:
     // Constants and converted inputs arrive extended and are rounded once.
     constexpr PlainDouble(Ext value) noexcept : value_(value.ToDouble()) {}  // NOLINT
-    constexpr PlainDouble(int value) noexcept : value_(value) {}                               // NOLINT
+    constexpr PlainDouble(int value) noexcept : value_(value) {}             // NOLINT
     PlainDouble(double) = delete;
 
     static constexpr PlainDouble Of(double stored) noexcept

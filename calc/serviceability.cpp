@@ -66,9 +66,10 @@ void CalculateServiceabilityIn(TBeamState& s, const InputSource& inputs, ResultS
     const Number k = Number::Of(s.WebRatio);
 
     // Bottom bars, tension flange and web share, each with its lever arm.
-    s.SteelStress = Store(Ms / (((((h - a) * As) + (((h - as) - (tf / 2)) * Aaf)) +
-                                 ((((hs - (2 * tf)) * k) * tw) * (((0.875_ext * h) - (0.5_ext * as)) - (0.5_ext * tf)))) *
-                                0.87_ext));
+    s.SteelStress =
+        Store(Ms / (((((h - a) * As) + (((h - as) - (tf / 2)) * Aaf)) +
+                     ((((hs - (2 * tf)) * k) * tw) * (((0.875_ext * h) - (0.5_ext * as)) - (0.5_ext * tf)))) *
+                    0.87_ext));
 
     // The steel section's perimeter counts with the weight 0.7.
     s.BarPerimeter = Store(((CircleRatio * n) * d) + ((((2 * bs) + (2 * tf)) + ((2 * k) * (hs - (2 * tf)))) * 0.7_ext));
@@ -92,9 +93,9 @@ void CalculateServiceabilityIn(TBeamState& s, const InputSource& inputs, ResultS
     s.Ec = LookUpConcreteGrade(s.ConcreteGradeIndex).ec;
 
     const Number Ec = Number::Of(s.Ec);
-    s.ShortTermStiffness = Store(
-        (((((RebarStiffnessFactor * Number::Of(s.TensionRatio)) / Ec) + 0.22_ext) * Ec) * Number::Of(s.ConcreteInertia)) +
-        (SteelModulus * Number::Of(s.SteelInertia)));
+    s.ShortTermStiffness = Store((((((RebarStiffnessFactor * Number::Of(s.TensionRatio)) / Ec) + 0.22_ext) * Ec) *
+                                  Number::Of(s.ConcreteInertia)) +
+                                 (SteelModulus * Number::Of(s.SteelInertia)));
     s.LongTermStiffness = Store((Ms * Number::Of(s.ShortTermStiffness)) / (((Number::Of(s.Theta) - 1) * Ml) + Ms));
     PublishStored(results, Result::Stiffness, s.LongTermStiffness);
 

@@ -27,7 +27,6 @@ struct BatchOptions {
 ExitStatus RunBatch(const std::string& path, std::ostream& out, const BatchOptions& options = {});
 
 // The same, reading from a stream that source names in messages.
-ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& out,
-                    const BatchOptions& options = {});
+ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& out, const BatchOptions& options = {});
 
 }  // namespace srcbeam::cli

@@ -22,7 +22,6 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
-
 // An option with a value, as "--name VALUE" or "--name=VALUE"; false when
 // the argument is another one.
 bool TakeOptionValue(std::string_view name, std::string_view needs, const std::vector<std::string_view>& args,

@@ -8,8 +8,8 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
-#include "calc/materials.h"
 #include "calc/extended.h"
+#include "calc/materials.h"
 #include "calc/numeric_field.h"
 
 namespace srcbeam::study {

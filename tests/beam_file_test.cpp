@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/calc_fixture.h"
+
 namespace srcbeam::beamfile {
 namespace {
 
@@ -63,24 +65,11 @@ private:
 BeamFile WorkedExample()
 {
     BeamFile file;
-    const std::pair<Input, const char*> texts[] = {
-        {Input::Depth, "600"},
-        {Input::Width, "300"},
-        {Input::SteelDepth, "400"},
-        {Input::FlangeWidth, "200"},
-        {Input::FlangeThickness, "14"},
-        {Input::WebThickness, "10"},
-        {Input::TensionFlangeCover, "100"},
-        {Input::CompressionFlangeCover, "100"},
-        {Input::BottomBarCount, "4"},
-        {Input::ConcreteGrade, "C25"},
-        {Input::SteelGrade, "Q235"},
-        {Input::ShortTermMoment, "200.5"},
-        {Input::Span, "6"},
-    };
-    for (const auto& [input, text] : texts) {
-        file.inputs.Set(input, text);
-    }
+    file.inputs = test::WorkedExampleTexts(false);
+    file.inputs.Set(Input::ConcreteGrade, "C25");
+    file.inputs.Set(Input::SteelGrade, "Q235");
+    file.inputs.Set(Input::ShortTermMoment, "200.5");
+    file.inputs.Set(Input::Span, "6");
     return file;
 }
 

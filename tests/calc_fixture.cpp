@@ -40,6 +40,22 @@ CapacityForm WorkedExample()
     return form;
 }
 
+InputTexts WorkedExampleTexts(bool withLoads)
+{
+    InputTexts inputs;
+    for (const auto& [input, text] : WorkedExample().texts) {
+        if (text != Describe(input).defaultText) {
+            inputs.Set(input, text);
+        }
+    }
+    if (withLoads) {
+        inputs.Set(Input::ShortTermMoment, "200");
+        inputs.Set(Input::LongTermMoment, "150");
+        inputs.Set(Input::Span, "6");
+    }
+    return inputs;
+}
+
 CapacityForm NeutralAxisExample()
 {
     CapacityForm form = WorkedExample();

@@ -8,6 +8,7 @@
 
 #include "calc/beam_state.h"
 #include "calc/calculation_io.h"
+#include "calc/input_texts.h"
 
 namespace srcbeam::test {
 
@@ -26,6 +27,11 @@ struct CapacityForm final : InputSource, ResultSink {
 // h 600, b 300, C25, Q235, hs 400, bs 200, tf 14, tw 10, as 100, as' 100,
 // 2 × 12 mm top bars, 4 × 20 mm bottom bars.
 CapacityForm WorkedExample();
+
+// The worked example's section as a user types it (the bar rows, grades
+// and other inputs at their start texts), with Ms 200, Ml 150 and L 6 when
+// loads are asked for.
+InputTexts WorkedExampleTexts(bool withLoads);
 
 // h 600, b 300, C35, Q235, hs 200, bs 100, tf 8, tw 6, as 300, as' 300,
 // 2 × 12 top, 2 × 20 bottom: the compression zone ends above the steel.

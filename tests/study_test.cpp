@@ -7,6 +7,7 @@
 #include "calc/capacity.h"
 #include "calc/fpu_environment.h"
 #include "calc/numeric_field.h"
+#include "tests/calc_fixture.h"
 #include "tests/separator_guard.h"
 
 namespace srcbeam::study {
@@ -117,19 +118,7 @@ TEST_F(SweepTest, RangesThatCannotBeStudiedAreRefusedWithTheirReason)
 
 InputTexts WorkedExample()
 {
-    InputTexts inputs;
-    for (const auto& [input, text] : std::vector<std::pair<Input, std::string>>{{Input::Depth, "600"},
-                                                                                {Input::Width, "300"},
-                                                                                {Input::SteelDepth, "400"},
-                                                                                {Input::FlangeWidth, "200"},
-                                                                                {Input::FlangeThickness, "14"},
-                                                                                {Input::WebThickness, "10"},
-                                                                                {Input::TensionFlangeCover, "100"},
-                                                                                {Input::CompressionFlangeCover, "100"},
-                                                                                {Input::BottomBarCount, "4"}}) {
-        inputs.Set(input, text);
-    }
-    return inputs;
+    return test::WorkedExampleTexts(false);
 }
 
 TEST_F(SweepTest, APointIsTheSingleRunOnAFreshBeam)

@@ -9,6 +9,7 @@
 
 #include "calc/capacity.h"
 #include "sheet/sheet_html.h"
+#include "tests/calc_fixture.h"
 
 namespace srcbeam::sheet {
 namespace {
@@ -151,25 +152,7 @@ struct Example {
 
 InputTexts WorkedExampleInputs()
 {
-    InputTexts inputs;
-    const std::vector<std::pair<Input, std::string>> texts = {
-        {Input::Depth, "600"},
-        {Input::Width, "300"},
-        {Input::SteelDepth, "400"},
-        {Input::FlangeWidth, "200"},
-        {Input::FlangeThickness, "14"},
-        {Input::WebThickness, "10"},
-        {Input::TensionFlangeCover, "100"},
-        {Input::CompressionFlangeCover, "100"},
-        {Input::BottomBarCount, "4"},
-        {Input::ShortTermMoment, "200"},
-        {Input::LongTermMoment, "150"},
-        {Input::Span, "6"},
-    };
-    for (const auto& [input, text] : texts) {
-        inputs.Set(input, text);
-    }
-    return inputs;
+    return test::WorkedExampleTexts(true);
 }
 
 // The neutral-axis example: the compression zone ends above the steel.
