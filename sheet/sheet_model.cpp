@@ -242,6 +242,18 @@ Section DrawingSection(const SheetSource& source)
     return {"2 截面图（尺寸单位 mm）", {std::move(drawing)}};
 }
 
+// Ends the list of steps written so far and, where the run stopped, says so.
+void CloseSteps(Section& section, Steps& steps, const std::optional<std::string>& stop)
+{
+    if (!steps.steps.empty()) {
+        section.blocks.emplace_back(std::move(steps));
+        steps = {};
+    }
+    if (stop) {
+        section.blocks.emplace_back(Stop{*stop});
+    }
+}
+
 // ---- 3 capacity -----------------------------------------------------------------
 
 Section CapacitySection(const SheetSource& source)
@@ -250,15 +262,7 @@ Section CapacitySection(const SheetSource& source)
     const RunRecord& run = source.capacity;
     Section section{"3 承载力计算", {}};
     Steps steps;
-    const auto finish = [&](std::optional<std::string> stop) {
-        if (!steps.steps.empty()) {
-            section.blocks.emplace_back(std::move(steps));
-            steps = {};
-        }
-        if (stop) {
-            section.blocks.emplace_back(Stop{*stop});
-        }
-    };
+    const auto finish = [&](const std::optional<std::string>& stop) { CloseSteps(section, steps, stop); };
 
     // Each bar area is stored just before the next input is read.
     if (WasRead(run, Input::BottomBarCount)) {
@@ -380,14 +384,8 @@ Section ServiceabilitySection(const SheetSource& source)
     const TBeamState& s = source.state;
     const RunRecord& run = *source.serviceability;
     Steps steps;
-    const auto finish = [&](std::optional<std::string> stop) {
-        if (!steps.steps.empty()) {
-            section.blocks.emplace_back(std::move(steps));
-            steps = {};
-        }
-        if (stop) {
-            section.blocks.emplace_back(Stop{*stop});
-        }
+    const auto finish = [&](const std::optional<std::string>& stop) {
+        CloseSteps(section, steps, stop);
         return section;
     };
 
