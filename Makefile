@@ -34,7 +34,8 @@ fuzz: deps
 
 lint: build
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p $(BUILD_DIR) calc/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp study_charts/*.cpp
+	clang-tidy --quiet -p $(BUILD_DIR) calc/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp study_charts/*.cpp \
+	  sheet/*.cpp drawing/*.cpp
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench

@@ -240,9 +240,8 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         } else if (arg == "--json") {
             invocation.json = true;
         } else if (TakeFileOption("--input", args, i, invocation.input_path) ||
-                   TakeFileOption("--save", args, i, invocation.save_path)) {
-            continue;
-        } else if (TakeOptionValue("--sweep", "KEY=FROM:TO:STEP or KEY=V1,V2,...", args, i, invocation.sweep) ||
+                   TakeFileOption("--save", args, i, invocation.save_path) ||
+                   TakeOptionValue("--sweep", "KEY=FROM:TO:STEP or KEY=V1,V2,...", args, i, invocation.sweep) ||
                    TakeFileOption("--plot", args, i, invocation.plot_path)) {
             continue;
         } else if (arg == "--check") {

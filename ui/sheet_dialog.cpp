@@ -30,6 +30,9 @@ SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDial
     setWindowTitle(QStringLiteral("导出计算书"));
     auto* layout = new QVBoxLayout(this);
 
+    // Each layout belongs to the group box it is made on; the analyzer does
+    // not see Qt's parent ownership.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     auto* titleGroup = new QGroupBox(QStringLiteral("图签"), this);
     auto* titleForm = new QFormLayout(titleGroup);
     for (const TitleFieldInfo& info : TitleFieldTable) {
@@ -70,6 +73,7 @@ SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDial
         checkEdits_[Index(info.input)] = edit;
     }
     layout->addWidget(checkGroup);
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* save = buttons->addButton(QStringLiteral("保存…"), QDialogButtonBox::AcceptRole);
