@@ -236,7 +236,9 @@ TEST_F(AgainstX87, RoundingToIntegerAndBinaryExponent)
         const int field = 16383 - 2 + static_cast<int>(random() % 64);
         std::uint64_t significand = random();
         if (i % 2 == 0) {
-            significand &= ~0ULL << static_cast<unsigned>(std::max(0, 16383 + 63 - field - 1));
+            // Clears the fraction bits; below one half every bit is fraction.
+            const auto fractionBits = static_cast<unsigned>(std::max(0, 16383 + 63 - field - 1));
+            significand &= fractionBits >= 64 ? 0ULL : ~0ULL << fractionBits;
         }
         const ExtendedBits bits = Encode(false, field, significand);
         const long double hardware = LongDoubleOfBits(bits);
