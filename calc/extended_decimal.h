@@ -77,11 +77,20 @@ constexpr Ext ScaleByPowerOfTen(Ext mantissa, std::int64_t scale)
     return value;
 }
 
+// Clang before 15 leaves an immediate call inside a function template
+// unevaluated, as an undefined reference; there the literal is an ordinary
+// constexpr function, which the same code evaluates to the same value.
+#if defined(__clang__) && __clang_major__ < 15
+#define SRCBEAM_DECIMAL_LITERAL constexpr
+#else
+#define SRCBEAM_DECIMAL_LITERAL consteval
+#endif
+
 // A decimal constant: 0.08_ext, 47.5_ext, 1e-4_ext. At most 19 significant
 // digits, so the digits are one exact 64-bit integer; anything else does not
 // compile.
 template <char... Chars>
-consteval Ext operator""_ext()
+SRCBEAM_DECIMAL_LITERAL Ext operator""_ext()
 {
     constexpr std::array<char, sizeof...(Chars)> text{Chars...};
     std::uint64_t digits = 0;
