@@ -57,12 +57,7 @@ static_assert(CheckInputCount == static_cast<std::size_t>(CheckInput::Deflection
 
 [[nodiscard]] constexpr std::optional<CheckInput> FindCheckInput(std::string_view key) noexcept
 {
-    for (const CheckInputInfo& info : CheckInputTable) {
-        if (info.key == key) {
-            return info.input;
-        }
-    }
-    return std::nullopt;
+    return FindRowByKey(CheckInputTable, &CheckInputInfo::input, key);
 }
 
 // Environment classes for the crack width limit.
@@ -140,6 +135,11 @@ inline constexpr std::array CheckTable{
 [[nodiscard]] constexpr const CheckInfo& Describe(Check check) noexcept
 {
     return CheckTable[static_cast<std::size_t>(check)];
+}
+
+[[nodiscard]] constexpr std::optional<Check> FindCheck(std::string_view key) noexcept
+{
+    return FindRowByKey(CheckTable, &CheckInfo::check, key);
 }
 
 enum class CheckState { Satisfied, Exceeded, NoValue };

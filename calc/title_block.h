@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/table_lookup.h"
+
 namespace srcbeam {
 
 enum class TitleField { Project, Member, Engineer, Date };
@@ -36,12 +38,7 @@ static_assert(TitleFieldCount == static_cast<std::size_t>(TitleField::Date) + 1,
 
 [[nodiscard]] constexpr std::optional<TitleField> FindTitleField(std::string_view key) noexcept
 {
-    for (const TitleFieldInfo& info : TitleFieldTable) {
-        if (info.key == key) {
-            return info.field;
-        }
-    }
-    return std::nullopt;
+    return FindRowByKey(TitleFieldTable, &TitleFieldInfo::field, key);
 }
 
 // The texts of the title block; a field not given is empty, except the date,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/beam_run.h"
+#include "calc/design_checks.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "cli/single_run.h"
@@ -52,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (invocation.csv_path || invocation.help) {
+    // Only single runs that write nothing but their output: no files read or
+    // written, no batch, no study.
+    if (invocation.csv_path || invocation.help || invocation.version || invocation.json || invocation.sheet_path ||
+        invocation.input_path || invocation.save_path || invocation.sweep || invocation.plot_path) {
         return 0;
     }
     TBeamState state;
@@ -62,7 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::ostringstream out;
     std::ostringstream err;
-    const cli::ExitStatus status = cli::RunSingle(invocation, out, err);
+    cli::ExitStatus status = cli::ExitStatus::Success;
+    try {
+        status = cli::RunSingle(invocation, out, err);
+    } catch (const cli::CommandError& error) {
+        // A check text that cannot be read is a usage error, found before the run.
+        if (error.Status() != cli::ExitStatus::Usage || !out.str().empty()) {
+            std::abort();
+        }
+        return 0;
+    }
     if (status != cli::ExitStatus::Success && status != cli::ExitStatus::BeamFailed) {
         std::abort();
     }
@@ -72,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string name = line.substr(0, line.find('='));
         if (name.starts_with("state.")) {
             ++state_lines;
-        } else if (!FindResult(name) || state_lines != 0) {
+        } else if (!(FindResult(name) || FindCheck(name) || name == "verdict") || state_lines != 0) {
             std::abort();
         }
     }
