@@ -1,5 +1,3 @@
-#include "beamfile/atomic_write.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "beamfile/atomic_write.h"
 
 namespace srcbeam::beamfile {
 namespace {

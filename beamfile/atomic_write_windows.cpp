@@ -16,6 +16,18 @@ namespace {
     throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
 }
 
+// Paths are UTF-8 in the program and UTF-16 for Windows.
+std::filesystem::path PathOf(const std::string& utf8)
+{
+    return {std::u8string(utf8.begin(), utf8.end())};
+}
+
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 class Handle {
 public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
@@ -59,14 +71,13 @@ void WriteAll(HANDLE file, std::string_view contents)
 // step (MoveFileEx with write-through).
 void WriteFileAtomically(const std::string& path, std::string_view contents)
 {
-    const std::filesystem::path target = std::filesystem::absolute(std::filesystem::u8path(path));
-    const std::filesystem::path temporary =
-        target.parent_path() / (L"." + target.filename().wstring() + L"." + std::to_wstring(::GetCurrentProcessId()) +
-                                L".tmp");
-    Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
+    const std::filesystem::path target = std::filesystem::absolute(PathOf(path));
+    const std::filesystem::path temporary = target.parent_path() / (L"." + target.filename().wstring() + L"." +
+                                                                    std::to_wstring(::GetCurrentProcessId()) + L".tmp");
+    Handle file(
+        ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) {
-        Fail("cannot create a file in " + target.parent_path().u8string());
+        Fail("cannot create a file in " + Utf8(target.parent_path()));
     }
     try {
         WriteAll(file.Get(), contents);
@@ -76,7 +87,7 @@ void WriteFileAtomically(const std::string& path, std::string_view contents)
         }
         file.Close();
         if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            Fail("cannot replace " + target.u8string());
+            Fail("cannot replace " + Utf8(target));
         }
     } catch (...) {
         ::DeleteFileW(temporary.c_str());
