@@ -32,10 +32,13 @@ FUZZ_SECONDS ?= 900
 fuzz: deps
 	scripts/fuzz $(FUZZ_SECONDS)
 
+# The sources this build compiles; the Windows-only ones are not among them.
+LINT_SOURCES := $(filter-out %_windows.cpp,$(wildcard calc/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp \
+                  study_charts/*.cpp sheet/*.cpp drawing/*.cpp))
+
 lint: build
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p $(BUILD_DIR) calc/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp study_charts/*.cpp \
-	  sheet/*.cpp drawing/*.cpp
+	clang-tidy --quiet -p $(BUILD_DIR) $(LINT_SOURCES)
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench
