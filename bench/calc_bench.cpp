@@ -10,6 +10,7 @@
 
 #include "bench/plain_formulas.h"
 #include "bench/ratio_reporter.h"
+#include "bench/worked_example.h"
 #include "calc/beam_run.h"
 #include "calc/capacity.h"
 #include "calc/extended_decimal.h"
@@ -23,30 +24,13 @@ namespace {
 
 using namespace srcbeam;
 
-// The worked example as a user types it; the calculation converts the texts.
+// The grades and the top row as typed too, not taken from the start texts.
 InputTexts WorkedExample()
 {
-    InputTexts inputs;
-    const std::array<std::pair<Input, const char*>, 15> texts{{
-        {Input::Depth, "600"},
-        {Input::Width, "300"},
-        {Input::BottomBarCount, "4"},
-        {Input::SteelDepth, "400"},
-        {Input::FlangeWidth, "200"},
-        {Input::FlangeThickness, "14"},
-        {Input::WebThickness, "10"},
-        {Input::TensionFlangeCover, "100"},
-        {Input::CompressionFlangeCover, "100"},
-        {Input::ShortTermMoment, "200"},
-        {Input::LongTermMoment, "150"},
-        {Input::Span, "6"},
-        {Input::ConcreteGrade, "C25"},
-        {Input::SteelGrade, "Q235"},
-        {Input::TopBarCount, "2"},
-    }};
-    for (const auto& [input, text] : texts) {
-        inputs.Set(input, text);
-    }
+    InputTexts inputs = bench::WorkedExample();
+    inputs.Set(Input::ConcreteGrade, "C25");
+    inputs.Set(Input::SteelGrade, "Q235");
+    inputs.Set(Input::TopBarCount, "2");
     return inputs;
 }
 

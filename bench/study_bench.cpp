@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/worked_example.h"
 #include "calc/fpu_environment.h"
 #include "study/study.h"
 #include "study_charts/chart_export.h"
@@ -21,20 +22,9 @@ using namespace srcbeam;
 
 study::Study TenThousandPoints()
 {
-    InputTexts base;
-    for (const auto& [input, text] : std::vector<std::pair<Input, std::string>>{{Input::Width, "300"},
-                                                                                {Input::SteelDepth, "400"},
-                                                                                {Input::FlangeWidth, "200"},
-                                                                                {Input::FlangeThickness, "14"},
-                                                                                {Input::WebThickness, "10"},
-                                                                                {Input::TensionFlangeCover, "100"},
-                                                                                {Input::CompressionFlangeCover, "100"},
-                                                                                {Input::BottomBarCount, "4"},
-                                                                                {Input::ShortTermMoment, "200"},
-                                                                                {Input::LongTermMoment, "150"},
-                                                                                {Input::Span, "6"}}) {
-        base.Set(input, text);
-    }
+    // The worked example with h left to the study.
+    InputTexts base = bench::WorkedExample();
+    base.Clear(Input::Depth);
     CheckSettings settings;
     settings.design_moment = 500.0;
     settings.design_shear = 300.0;
