@@ -18,6 +18,12 @@ constexpr std::streamsize LargestFile = 1 << 20;
 
 }  // namespace
 
+std::size_t LineOf(const BeamFile& file, std::string_view section, std::string_view key)
+{
+    const auto found = file.lines.find(std::string(section) + "/" + std::string(key));
+    return found == file.lines.end() ? 0 : found->second;
+}
+
 void ConvertToSeparator(BeamFile& file, std::string_view separator)
 {
     for (const Section& section : Sections) {

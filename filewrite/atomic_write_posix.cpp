@@ -102,8 +102,9 @@ std::string FollowLinks(std::string path)
             Fail("cannot look at " + folder);
         }
         if (!MayFollow(link, folderStat)) {
-            throw WriteError("", path + " is a symbolic link of another user in a folder that everyone may write to; "
-                                        "it is not followed");
+            throw WriteError("", path +
+                                     " is a symbolic link of another user in a folder that everyone may write to; "
+                                     "it is not followed");
         }
         std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
