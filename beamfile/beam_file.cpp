@@ -60,6 +60,7 @@ BeamFile ReadBeamFile(const std::string& path)
 
 void WriteBeamFile(const std::string& path, const BeamFile& file)
 {
+    const std::string failed = path.empty() ? "cannot save: " : "cannot save " + path + ": ";
     try {
         const std::string text = SerializeBeamFile(file);
         // A file that could not be opened again is no file saved.
@@ -69,9 +70,9 @@ void WriteBeamFile(const std::string& path, const BeamFile& file)
         }
         filewrite::WriteFileAtomically(path, text);
     } catch (const BeamFileError& error) {
-        throw BeamFileError("cannot save " + path + ": " + error.what());
+        throw BeamFileError(failed + error.what());
     } catch (const filewrite::WriteError& error) {
-        throw BeamFileError("cannot save " + path + ": " + error.what());
+        throw BeamFileError(failed + error.what());
     }
 }
 
