@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "tests/process.h"
 
@@ -385,22 +388,25 @@ void LinkCases(std::vector<Case>& cases)
                          EXPECT_NE(ReadText(dir / "victim").find("srcbeam-beam"), std::string::npos);
                          EXPECT_TRUE(fs::is_symlink(dir / "shared/b.srcbeam"));
                      }});
-    cases.push_back({"D a dangling link gets its target, not replaced by a plain file",
-                     [] {
-                         const fs::path dir = Scratch("dangling");
-                         fs::create_symlink("target.html", dir / "s.html");
-                         return Calc(With(WorkedExample, {"--sheet", dir / "s.html"}));
-                     },
-                     0,
-                     {},
-                     {},
-                     "",
-                     "",
-                     [](const ProcessResult&) {
-                         const fs::path dir = Root() / "dangling";
-                         EXPECT_TRUE(fs::is_symlink(dir / "s.html"));
-                         EXPECT_GT(fs::file_size(dir / "target.html"), 1000U);
-                     }});
+    for (const std::string name : {"s.html", "b.srcbeam"}) {
+        cases.push_back({"D a dangling link gets its target, not replaced by a plain file, " + name,
+                         [name] {
+                             const fs::path dir = Scratch("dangling-" + name);
+                             fs::create_symlink("target", dir / name);
+                             const std::string option = name.ends_with(".srcbeam") ? "--save" : "--sheet";
+                             return Calc(With(WorkedExample, {option, dir / name}));
+                         },
+                         0,
+                         {},
+                         {},
+                         "",
+                         "",
+                         [name](const ProcessResult&) {
+                             const fs::path dir = Root() / ("dangling-" + name);
+                             EXPECT_TRUE(fs::is_symlink(dir / name));
+                             EXPECT_GT(fs::file_size(dir / "target"), 100U);
+                         }});
+    }
 }
 
 void OutputCases(std::vector<Case>& cases)
@@ -459,24 +465,40 @@ void OutputCases(std::vector<Case>& cases)
                              EXPECT_GT(fs::file_size(Root() / "long" / (long_stem + suffix)), 100U);
                          }});
     }
-    cases.push_back({"D a sheet into a FIFO is written into it, the FIFO kept",
-                     [] {
-                         const fs::path fifo = Scratch("fifo") / "s.html";
-                         EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-                         // The sheet fits in the pipe's buffer: read once the command is done.
-                         const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-                         const ProcessResult r = Calc(With(WorkedExample, {"--sheet", fifo}));
-                         std::string received;
-                         char buffer[4096];
-                         for (ssize_t n = 0; (n = ::read(reader, buffer, sizeof buffer)) > 0;) {
-                             received.append(buffer, static_cast<std::size_t>(n));
-                         }
-                         ::close(reader);
-                         EXPECT_NE(received.find("</html>"), std::string::npos);
-                         EXPECT_TRUE(fs::is_fifo(fifo));
-                         return r;
-                     },
-                     0});
+    for (const std::string name : {"s.html", "s.pdf"}) {
+        cases.push_back({"D a sheet into a FIFO is written into it, the FIFO kept, " + name,
+                         [name] {
+                             const fs::path fifo = Scratch("fifo") / name;
+                             EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+                             // The reader is there before the command starts and
+                             // drains the pipe while it runs.
+                             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+                             std::atomic<bool> done{false};
+                             std::string received;
+                             std::thread drain([&] {
+                                 char buffer[4096];
+                                 for (;;) {
+                                     const bool last = done.load();
+                                     const ssize_t n = ::read(reader, buffer, sizeof buffer);
+                                     if (n > 0) {
+                                         received.append(buffer, static_cast<std::size_t>(n));
+                                     } else if (last) {
+                                         break;
+                                     } else {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                     }
+                                 }
+                             });
+                             const ProcessResult r = Calc(With(WorkedExample, {"--sheet", fifo}));
+                             done = true;
+                             drain.join();
+                             ::close(reader);
+                             EXPECT_GT(received.size(), 10000U);
+                             EXPECT_TRUE(fs::is_fifo(fifo));
+                             return r;
+                         },
+                         0});
+    }
 }
 
 std::vector<Case> Cases()

@@ -41,7 +41,7 @@ void CheckRefusal(const std::string& message, std::size_t lines)
     if (!message.starts_with(Name) || !IsUtf8(message)) {
         Fail();
     }
-    const std::string_view at = ", line ";
+    const std::string at = ", line ";
     if (!message.starts_with(std::string(Name) + at)) {
         if (message != std::string(Name) + ": the file is empty") {
             Fail();
