@@ -254,6 +254,24 @@ void BatchCases(std::vector<Case>& cases)
                      [](const ProcessResult& r) {
                          EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 11) << "the header and every row";
                      }});
+    {
+        auto disk = std::make_shared<FullFileSystem>("batch-full");
+        cases.push_back(
+            {"2 sheets on a full disk are their rows' errors",
+             [disk] {
+                 disk->Fill("old");
+                 return Batch(Header + ",member\n" + GoodRow + ",A\n" + GoodRow + ",B\n" + GoodRow + ",C\n",
+                              {"--sheet", disk->Dir().string() + "/"});
+             },
+             3,
+             {",A," + Results + ",cannot write the sheet '" + (disk->Dir() / "A.pdf").string() + "': " + NoSpace +
+                  ",,\r\n",
+              ",C," + Results + ",cannot write the sheet '" + (disk->Dir() / "C.pdf").string() + "': " + NoSpace +
+                  ",,\r\n"},
+             {},
+             "srcbeam-calc: 3 of the sheets could not be written; the error column of their rows says why\n",
+             disk->Mounted() ? "" : NeedsRoot});
+    }
     cases.push_back({"2 failed calculation rows carry their line",
                      [] { return Batch(Header + "\n" + GoodRow + "\n600,0,400,200,14,10,100,100,4\n"); },
                      1,
@@ -387,6 +405,20 @@ void LinkCases(std::vector<Case>& cases)
                          const fs::path dir = Root() / "own-link";
                          EXPECT_NE(ReadText(dir / "victim").find("srcbeam-beam"), std::string::npos);
                          EXPECT_TRUE(fs::is_symlink(dir / "shared/b.srcbeam"));
+                     }});
+    cases.push_back({"S the link of the shared folder's owner is followed, whoever runs the command",
+                     [] {
+                         const SharedFolderLink shared("owner-link", "b.srcbeam", 4321);
+                         EXPECT_EQ(::chown(shared.dir.c_str(), 4321, 4321), 0);
+                         return Calc(With(WorkedExample, {"--save", shared.link}));
+                     },
+                     0,
+                     {},
+                     {},
+                     "",
+                     IsRoot() ? "" : NeedsRoot,
+                     [](const ProcessResult&) {
+                         EXPECT_NE(ReadText(Root() / "owner-link/victim").find("srcbeam-beam"), std::string::npos);
                      }});
     for (const std::string name : {"s.html", "b.srcbeam"}) {
         cases.push_back({"D a dangling link gets its target, not replaced by a plain file, " + name,
