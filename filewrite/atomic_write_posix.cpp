@@ -112,7 +112,13 @@ std::string FollowLinks(std::string path)
             Fail("cannot read the link " + path);
         }
         target.resize(static_cast<std::size_t>(length));
-        path = target.starts_with('/') ? target : folder + "/" + target;
+        if (target.starts_with('/')) {
+            path = target;
+        } else {
+            path = folder;
+            path += '/';
+            path += target;
+        }
     }
     Fail("cannot follow " + path, ELOOP);
 }
