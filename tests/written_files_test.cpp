@@ -86,7 +86,7 @@ fs::path Root()
 // A folder in it, emptied for each case that asks for one.
 fs::path Scratch(const std::string& name)
 {
-    const fs::path dir = Root() / name;
+    fs::path dir = Root() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -521,7 +521,7 @@ void OutputCases(std::vector<Case>& cases)
                                      }
                                  }
                              });
-                             const ProcessResult r = Calc(With(WorkedExample, {"--sheet", fifo}));
+                             ProcessResult r = Calc(With(WorkedExample, {"--sheet", fifo}));
                              done = true;
                              drain.join();
                              ::close(reader);
