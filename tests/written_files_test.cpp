@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -215,18 +216,26 @@ void FullDiskCases(std::vector<Case>& cases)
     };
     for (const Output& output : outputs) {
         auto disk = std::make_shared<FullFileSystem>("full-" + output.old_file);
-        cases.push_back(
-            {"1 full disk, " + output.what,
-             [disk, output] {
-                 disk->Fill(output.old_file);
-                 return Calc(output.args(disk->Dir()));
-             },
-             3,
-             {},
-             {NoSpace},
-             {},
-             disk->Mounted() ? "" : NeedsRoot,
-             [disk, output](const ProcessResult&) { EXPECT_EQ(ReadText(disk->Dir() / output.old_file), "old"); }});
+        cases.push_back({"1 full disk, " + output.what,
+                         [disk, output] {
+                             disk->Fill(output.old_file);
+                             return Calc(output.args(disk->Dir()));
+                         },
+                         3,
+                         {},
+                         {NoSpace},
+                         {},
+                         disk->Mounted() ? "" : NeedsRoot,
+                         [disk, output](const ProcessResult&) {
+                             EXPECT_EQ(ReadText(disk->Dir() / output.old_file), "old");
+                             // No half-written temporary file is left behind.
+                             std::vector<std::string> names;
+                             for (const auto& entry : fs::directory_iterator(disk->Dir())) {
+                                 names.push_back(entry.path().filename().string());
+                             }
+                             std::sort(names.begin(), names.end());
+                             EXPECT_EQ(names, (std::vector<std::string>{"filler", output.old_file}));
+                         }});
     }
 }
 
