@@ -229,12 +229,11 @@ void FullDiskCases(std::vector<Case>& cases)
                          [disk, output](const ProcessResult&) {
                              EXPECT_EQ(ReadText(disk->Dir() / output.old_file), "old");
                              // No half-written temporary file is left behind.
-                             std::vector<std::string> names;
+                             std::set<std::string> names;
                              for (const auto& entry : fs::directory_iterator(disk->Dir())) {
-                                 names.push_back(entry.path().filename().string());
+                                 names.insert(entry.path().filename().string());
                              }
-                             std::sort(names.begin(), names.end());
-                             EXPECT_EQ(names, (std::vector<std::string>{"filler", output.old_file}));
+                             EXPECT_EQ(names, (std::set<std::string>{"filler", output.old_file}));
                          }});
     }
 }
