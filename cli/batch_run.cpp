@@ -86,31 +86,57 @@ public:
         RowTexts texts{{}, options_.checks, options_.title};
         RowRun run;
         Run(record, texts, run);
+        // A row that failed says on which line it stands, as a malformed one does.
+        std::string error;
+        if (run.outcome.error) {
+            any_failed_ = true;
+            error = record.problem.empty() && record.fields.size() == columns_.size()
+                        ? LinesText(record.first_line, record.last_line) + ": " + *run.outcome.error
+                        : *run.outcome.error;
+        }
+        const std::string sheet = WriteRowSheet(texts, run, error);
         for (const ResultInfo& info : ResultTable) {
             writer_.Field(TextOrEmpty(run.outcome.results.Text(info.result)));
         }
-        writer_.Field(TextOrEmpty(run.outcome.error));
+        writer_.Field(error);
         writer_.Field(run.outcome.error_input ? Describe(*run.outcome.error_input).key : run.check_error_key);
         if (options_.check) {
             WriteChecks(texts, run);
         }
+        if (options_.sheet_directory) {
+            writer_.Field(sheet);
+        }
         writer_.EndRow();
-        if (run.outcome.error) {
-            any_failed_ = true;
-        }
-        if (options_.sheet_directory && run.settings) {
-            const std::string& member = texts.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
-            WriteSheet(*options_.sheet_directory + names_.Next(member, row_) + ".pdf",
-                       {*run.settings, TitleOf(texts.title), run.beam, run.state});
-        }
     }
 
     void Finish() { writer_.Finish(); }
 
     [[nodiscard]] bool HeaderRead() const noexcept { return header_read_; }
     [[nodiscard]] bool AnyFailed() const noexcept { return any_failed_; }
+    [[nodiscard]] std::size_t SheetsNotWritten() const noexcept { return sheets_not_written_; }
 
 private:
+    // The row's sheet, when the batch writes sheets and the row got as far as
+    // the check texts; the file written, or none. A sheet that cannot be
+    // written is the row's error and the batch goes on.
+    std::string WriteRowSheet(const RowTexts& texts, const RowRun& run, std::string& error)
+    {
+        if (!options_.sheet_directory || !run.settings) {
+            return {};
+        }
+        const std::string& member = texts.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
+        std::string path = *options_.sheet_directory + names_.Next(member, row_) + ".pdf";
+        try {
+            WriteSheet(path, {*run.settings, TitleOf(texts.title), run.beam, run.state});
+        } catch (const CommandError& failure) {
+            error = error.empty() ? failure.what() : error + "; " + failure.what();
+            any_failed_ = true;
+            ++sheets_not_written_;
+            return {};
+        }
+        return path;
+    }
+
     void ReadHeader(const std::vector<std::string>& names)
     {
         std::vector<Column> seen;
@@ -138,6 +164,9 @@ private:
                 writer_.Field(info.key);
             }
             writer_.Field("verdict");
+        }
+        if (options_.sheet_directory) {
+            writer_.Field("sheet");
         }
         writer_.EndRow();
     }
@@ -222,6 +251,7 @@ private:
     std::size_t row_ = 0;
     bool header_read_ = false;
     bool any_failed_ = false;
+    std::size_t sheets_not_written_ = 0;
 };
 
 }  // namespace
@@ -257,6 +287,12 @@ ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& o
         throw UsageError("the CSV input has no header row");
     }
     batch.Finish();
+    // Every row is in the output; a sheet not written is still a file lost.
+    if (batch.SheetsNotWritten() > 0) {
+        throw CommandError(ExitStatus::InputOutput, std::to_string(batch.SheetsNotWritten()) +
+                                                        " of the sheets could not be written; the error column of "
+                                                        "their rows says why");
+    }
     return batch.AnyFailed() ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 
@@ -267,7 +303,7 @@ ExitStatus RunBatch(const std::string& path, std::ostream& out, const BatchOptio
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw UsageError("cannot open '" + Abbreviated(path) + "': " + std::strerror(errno));
+        throw CommandError(ExitStatus::InputOutput, "cannot open '" + Abbreviated(path) + "': " + std::strerror(errno));
     }
     return RunBatch(file, "'" + Abbreviated(path) + "'", out, options);
 }

@@ -2,6 +2,7 @@
 
 #include "beamfile/beam_file.h"
 #include "calc/decimal_separator.h"
+#include "calc/design_checks.h"
 #include "cli/exit_status.h"
 
 namespace srcbeam::cli {
@@ -29,11 +30,23 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         }
         invocation.inputs.Set(info.input, *text);
     }
+    // A check text the file holds is the file's problem, with its line; one
+    // given on the command line stays a usage error, found later.
+    CheckTexts fromFile;
     for (const CheckInputInfo& info : CheckInputTable) {
         const auto& text = file.check.Given(info.input);
         if (text && !invocation.checks.Has(info.input)) {
+            fromFile.Set(info.input, *text);
             invocation.checks.Set(info.input, *text);
         }
+    }
+    try {
+        (void)ReadCheckSettings(fromFile);
+    } catch (const CheckInputError& error) {
+        throw CommandError(ExitStatus::InputOutput,
+                           *invocation.input_path + ", line " +
+                               std::to_string(beamfile::LineOf(file, "check", Describe(error.Input()).key)) + ": " +
+                               error.what());
     }
     for (const TitleFieldInfo& info : TitleFieldTable) {
         auto& given = invocation.title[static_cast<std::size_t>(info.field)];

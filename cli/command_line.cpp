@@ -180,19 +180,6 @@ std::string ResultNames()
     return names;
 }
 
-// A separator that a number may already hold, or that cannot be seen, would
-// make the result texts ambiguous.
-bool PartOfANumber(std::string_view character)
-{
-    const auto first = static_cast<unsigned char>(character.front());
-    if (character.size() == 1) {
-        return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == 'e' || first == 'E' ||
-               first <= ' ' || first == 0x7F;
-    }
-    // U+0080 to U+009F, the C1 controls, and U+00A0, the no-break space.
-    return first == 0xC2 && static_cast<unsigned char>(character[1]) <= 0xA0;
-}
-
 }  // namespace
 
 std::optional<std::string> ConcreteTextProblem(std::string_view text)
@@ -219,7 +206,7 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             if (character.empty() || Utf8CharacterLength(character) != character.size()) {
                 throw UsageError("--decimal-separator needs exactly one character, got " + Quoted(character));
             }
-            if (PartOfANumber(character)) {
+            if (IsPartOfANumber(character)) {
                 throw UsageError("--decimal-separator cannot be " + Quoted(character) +
                                  ": a digit, sign, exponent letter, blank or control character would make "
                                  "numbers ambiguous");
@@ -376,11 +363,14 @@ longer than 64 characters is quoted in a message by its first 64 and
 "… (N characters)".
 
 Batch mode: the output repeats the input columns and adds the results,
-"error" and "error-input" (the key the error came from, when known). Line
-numbers count CR, LF and CRLF line ends; blank lines are skipped. A
-malformed line gets its own row, its error "line N: unterminated quote",
-"line N: stray quote in an unquoted field" or "line N: stray quote in a
-quoted field", and reading goes on at the next line.
+"error" and "error-input" (the key the error came from, when known); with
+--sheet DIR/ a last column "sheet" names the file written for the row, and
+a sheet that cannot be written is the row's error. The error of a row
+begins with its line ("line N: "). Line numbers count CR, LF and CRLF line
+ends; blank lines are skipped. A malformed line gets its own row, its error
+"line N: unterminated quote", "line N: stray quote in an unquoted field" or
+"line N: stray quote in a quoted field", and reading goes on at the next
+line.
 
 Exit status:
   0  success
@@ -388,10 +378,11 @@ Exit status:
      before it and the state still printed); in batch mode, a row failed
      or was malformed; with --sweep, a point failed
   2  a usage error: the command line, or the batch header row
-  3  an input or output failure: the results, a sheet, a chart or a beam
-     file could not be written, a beam file could not be read or used, or the batch
-     input could not be read to its end (the message names the lines not
-     checked; the rows before them are written)
+  3  an input or output failure: the results (a reader gone away
+     included), a sheet, a chart or a beam file could not be written, a
+     beam file could not be read or used, or the batch input could not be
+     opened or read to its end (the message names the lines not checked;
+     the rows before them are written)
 )text";
 }
 

@@ -128,7 +128,7 @@ ExitStatus RunBatchJson(const std::string& path, bool withState, std::ostream& o
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw UsageError("cannot open '" + Abbreviated(path) + "': " + std::strerror(errno));
+        throw CommandError(ExitStatus::InputOutput, "cannot open '" + Abbreviated(path) + "': " + std::strerror(errno));
     }
     return RunBatchJson(file, "'" + Abbreviated(path) + "'", withState, out);
 }

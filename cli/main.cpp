@@ -8,6 +8,8 @@
 #include <io.h>
 
 #include <cstdio>
+#else
+#include <csignal>
 #endif
 
 #include "calc/decimal_separator.h"
@@ -41,10 +43,21 @@ void UseBinaryStandardStreams()
 #endif
 }
 
+// A reader that goes away (srcbeam-calc --csv big.csv | head) is a write
+// error like any other, reported with status 3, rather than a signal that
+// ends the command before it can say what was lost.
+void ReportBrokenPipes()
+{
+#ifndef _WIN32
+    (void)std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 ExitStatus Run(int argc, char* argv[])
 {
     using namespace srcbeam;
     ResetFloatingPointEnvironment();
+    ReportBrokenPipes();
     UseBinaryStandardStreams();
     // Only the C++ streams write; unsynchronised they buffer a whole batch.
     std::ios::sync_with_stdio(false);

@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,6 +15,7 @@
 #include <memory>
 
 #include "drawing/section_drawing.h"
+#include "filewrite/atomic_write.h"
 #include "sheet/sheet_html.h"
 
 namespace srcbeam::sheet {
@@ -181,22 +181,14 @@ QString DrawingSvg(const Drawing& drawing)
     return svg.mid(svg.indexOf(QStringLiteral("<svg")));
 }
 
-std::optional<QString> WriteHtml(const SheetDocument& document, const QString& path)
+QByteArray HtmlBytes(const SheetDocument& document)
 {
     const Drawing* drawing = FindDrawing(document);
     const QString markup = drawing != nullptr ? DrawingSvg(*drawing) : QString();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    file.write(QByteArray::fromStdString(RenderHtml(document, markup.toStdString())));
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
+    return QByteArray::fromStdString(RenderHtml(document, markup.toStdString()));
 }
 
-std::optional<QString> WriteOdt(const SheetDocument& document, const QString& path)
+std::optional<QByteArray> OdtBytes(const SheetDocument& document)
 {
     auto text = NewDocument();
     const QSizeF size = DrawingSize(96);
@@ -204,31 +196,28 @@ std::optional<QString> WriteOdt(const SheetDocument& document, const QString& pa
     if (const Drawing* drawing = FindDrawing(document)) {
         text->addResource(QTextDocument::ImageResource, QUrl(DrawingName), DrawingImage(*drawing));
     }
-    QTextDocumentWriter writer(path, "odf");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
     if (!writer.write(text.get())) {
-        return QStringLiteral("cannot write '%1'").arg(path);
+        return std::nullopt;
     }
-    return std::nullopt;
+    return buffer.data();
 }
 
-std::optional<QString> WritePdf(const SheetDocument& document, const QString& path)
+QByteArray PdfBytes(const SheetDocument& document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setTitle(Q(document.title));
         pdf.setCreator(Q(document.program));
         pdf.setResolution(300);
         pdf.setPageLayout(SheetPageLayout());
         PaintSheet(document, pdf);
     }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
+    return buffer.data();
 }
 
 }  // namespace
@@ -311,15 +300,30 @@ void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device)
 
 std::optional<QString> WriteSheet(const SheetDocument& document, const QString& path, SheetFormat format)
 {
+    // The whole file is made in memory and then written in one checked,
+    // atomic step, as every file the program writes.
+    std::optional<QByteArray> bytes;
     switch (format) {
         case SheetFormat::Pdf:
-            return WritePdf(document, path);
+            bytes = PdfBytes(document);
+            break;
         case SheetFormat::Html:
-            return WriteHtml(document, path);
+            bytes = HtmlBytes(document);
+            break;
         case SheetFormat::Odt:
-            return WriteOdt(document, path);
+            bytes = OdtBytes(document);
+            break;
     }
-    return QStringLiteral("unknown format");
+    if (!bytes) {
+        return QStringLiteral("the document could not be converted to OpenDocument text");
+    }
+    try {
+        filewrite::WriteFileAtomically(path.toStdString(),
+                                       std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    } catch (const filewrite::WriteError& error) {
+        return QString::fromStdString(error.Reason());
+    }
+    return std::nullopt;
 }
 
 }  // namespace srcbeam::sheet
