@@ -10,6 +10,7 @@
 // Texts, not numbers: a number read back from JSON would be re-rounded and
 // re-formatted, and the calculation rounds the typed decimal text itself.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct BeamFile {
     // The separator the numeric texts were typed with.
     std::string decimalSeparator = ".";
     InputTexts inputs;
+    // "section" among the inputs: a standard section, which sets hs, bs, tw
+    // and tf where the file is used.
+    std::optional<std::string> section;
     // The design actions and limits of the checks.
     CheckTexts check;
     // The title block of the calculation sheet; an empty text is not saved.

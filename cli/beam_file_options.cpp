@@ -3,6 +3,7 @@
 #include "beamfile/beam_file.h"
 #include "calc/decimal_separator.h"
 #include "cli/exit_status.h"
+#include "cli/section_key.h"
 
 namespace srcbeam::cli {
 
@@ -15,6 +16,7 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         throw CommandError(ExitStatus::InputOutput, error.what());
     }
     beamfile::ConvertToSeparator(file, DecimalSeparator());
+    TakeSectionFromBeamFile(invocation, file);
     for (const InputInfo& info : InputTable) {
         const auto& text = file.inputs.Given(info.input);
         // An empty load is no load, as in a batch: a file saved from the

@@ -1,11 +1,15 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/results.h"
 #include "cli/exit_status.h"
 #include "cli/message_text.h"
+#include "cli/section_key.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -73,6 +77,22 @@ void CheckSweepOptions(const Invocation& invocation)
         if (const auto input = FindInput(key); input && invocation.inputs.Has(*input)) {
             throw UsageError("key " + Quoted(key) + " given both as KEY=TEXT and in --sweep");
         }
+        const bool sectionSwept = key == sections::SectionKey;
+        if (sectionSwept && invocation.section) {
+            throw UsageError("key " + Quoted(key) + " given both as KEY=TEXT and in --sweep");
+        }
+        const auto swept = FindInput(key);
+        const bool dimensionSwept = swept && std::find(sections::SectionInputs.begin(), sections::SectionInputs.end(),
+                                                       *swept) != sections::SectionInputs.end();
+        if (sectionSwept) {
+            if (const auto input = sections::InputSetBySection(invocation.inputs)) {
+                throw UsageError("'section' in --sweep and '" + std::string(Describe(*input).key) +
+                                 "' cannot both be given: the section sets hs, bs, tw and tf");
+            }
+        } else if (dimensionSwept && invocation.section) {
+            throw UsageError("'section' and '" + std::string(key) +
+                             "' in --sweep cannot both be given: the section sets hs, bs, tw and tf");
+        }
     }
 }
 
@@ -84,6 +104,13 @@ void AddKey(Invocation& invocation, std::string_view arg)
     }
     const std::string_view name = arg.substr(0, equals);
     const std::string_view value = arg.substr(equals + 1);
+    if (name == sections::SectionKey) {
+        if (invocation.section) {
+            throw UsageError("key " + Quoted(name) + " given twice");
+        }
+        invocation.section = std::string(value);
+        return;
+    }
     if (const auto check = FindCheckInput(name)) {
         if (invocation.checks.Has(*check)) {
             throw UsageError("key " + Quoted(name) + " given twice");
@@ -275,6 +302,7 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
     }
     CheckSweepOptions(invocation);
+    CheckSectionKey(invocation);
     if (invocation.sheet_path && !invocation.csv_path && invocation.sheet_path->ends_with('/')) {
         throw UsageError("--sheet takes a file name; a directory ending in / goes with --csv");
     }
