@@ -1,5 +1,7 @@
 #include "cli/section_key.h"
 
+#include <algorithm>
+
 #include "cli/exit_status.h"
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
@@ -81,6 +83,29 @@ void ExpandSectionKey(Invocation& invocation)
     if (invocation.section) {
         sections::SetSectionInputs(invocation.inputs, RequireSection(*invocation.section));
     }
+}
+
+void CheckSectionColumn(const std::vector<Input>& inputColumns)
+{
+    for (const Input input : inputColumns) {
+        if (std::find(sections::SectionInputs.begin(), sections::SectionInputs.end(), input) !=
+            sections::SectionInputs.end()) {
+            throw UsageError("columns " + Conflict("", input, ""));
+        }
+    }
+}
+
+std::optional<std::string> ExpandSectionCell(InputTexts& inputs, std::string_view cell)
+{
+    if (cell.empty()) {
+        return std::nullopt;
+    }
+    try {
+        sections::SetSectionInputs(inputs, sections::FindSection(cell));
+    } catch (const sections::SectionError& error) {
+        return error.what();
+    }
+    return std::nullopt;
 }
 
 std::string LightestLine(const study::Study& study)
