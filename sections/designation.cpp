@@ -153,6 +153,11 @@ std::optional<Series> FindSeries(std::string_view text)
     return std::nullopt;
 }
 
+bool DesignationMatches(std::string_view designation, std::string_view filter)
+{
+    return Normalised(designation).find(Normalised(filter)) != std::string::npos;
+}
+
 std::vector<const SteelSection*> NearestSections(std::string_view text, std::size_t count)
 {
     const Reading reading = Read(text);

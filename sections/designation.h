@@ -35,6 +35,10 @@ private:
 // The series a code names ("HN", "hn", " HN "); none for anything else.
 [[nodiscard]] std::optional<Series> FindSeries(std::string_view text);
 
+// Whether a designation holds what is typed into a filter, read the same
+// way ("hn4", "400x200" and "400×200" all find HN400×200×8×13).
+[[nodiscard]] bool DesignationMatches(std::string_view designation, std::string_view filter);
+
 // The sections nearest to a text that names none, nearest first: by the
 // ratio of each dimension given, the series given counting too.
 [[nodiscard]] std::vector<const SteelSection*> NearestSections(std::string_view text, std::size_t count);

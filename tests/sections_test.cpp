@@ -149,6 +149,16 @@ TEST(Designation, SeriesCodes)
     EXPECT_EQ(FindSeries("HN400"), std::nullopt);
 }
 
+TEST(Designation, FilterMatchesAsTyped)
+{
+    for (const std::string_view filter : {"", "HN4", "hn4", "400×200", "400x200", "400 * 200", "×8×13", "N400"}) {
+        EXPECT_TRUE(DesignationMatches("HN400×200×8×13", filter)) << filter;
+    }
+    for (const std::string_view filter : {"HW4", "200×400", "HN400×200×8×13×", "4000"}) {
+        EXPECT_FALSE(DesignationMatches("HN400×200×8×13", filter)) << filter;
+    }
+}
+
 TEST(SectionInputs, WriteTheStandardsValuesWithTheSeparatorInUse)
 {
     const SteelSection& section = FindSection("HN300×150×6.5×9");
