@@ -1,6 +1,7 @@
-#include "ui/section_dialog.h"
-
 #include <QAction>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "sections/designation.h"
@@ -8,6 +9,8 @@
 #include "tests/separator_guard.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
+#include "ui/section_dialog.h"
+#include "ui/study_window.h"
 
 namespace {
 
@@ -66,7 +69,7 @@ struct SectionWindows : Windows {
     }
 };
 
-class SectionDialogTest : public QObject {
+class StandardSectionsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -157,6 +160,43 @@ private slots:
                      .arg(w.control1("LabeledEdit11")->text(), w.control1("LabeledEdit12")->text()));
     }
 
+    // The study window varies the section through a whole series and marks
+    // the lightest that passes, as the command finds it.
+    void studyWindowFindsTheLightestSection()
+    {
+        SectionWindows w;
+        installStudyWindow(w.shell, &w.form1, &w.form2);
+        w.typeWorkedExample();
+        w.control1("LabeledEdit9")->clear();
+        w.control1("LabeledEdit10")->clear();
+        QTest::keyClick(&w.form1, Qt::Key_T, Qt::ControlModifier);
+        auto* window = w.form1.findChild<StudyWindow*>();
+        QVERIFY(window != nullptr);
+        auto* inputs = window->findChild<QComboBox*>("variedInput");
+        inputs->setCurrentIndex(inputs->findText(QStringLiteral("型钢截面"), Qt::MatchStartsWith));
+        QCOMPARE(window->findChild<QLineEdit*>("list")->text(), QStringLiteral("HN"));
+        QVERIFY(!window->findChild<QLineEdit*>("from")->isEnabled());
+        window->findChild<QLineEdit*>("design-moment")->setText(QStringLiteral("500"));
+        window->findChild<QLineEdit*>("design-shear")->setText(QStringLiteral("700"));
+        QSignalSpy finished(window, &StudyWindow::finished);
+        QTest::mouseClick(window->findChild<QPushButton*>("run"), Qt::LeftButton);
+        QVERIFY(finished.wait(20000));
+
+        const srcbeam::study::Study* study = window->currentStudy();
+        QCOMPARE(study->Points().size(), std::size_t{59});
+        QVERIFY(study->FirstSatisfied());
+        QCOMPARE(study->Points()[*study->FirstSatisfied()].value.text, std::string("HN504×153×10×18"));
+        QVERIFY(
+            window->findChild<QLabel*>("status")->text().endsWith(QStringLiteral("；最轻的满足截面 HN504×153×10×18")));
+        const QAbstractItemModel* table = window->findChild<QTableView*>()->model();
+        QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), QStringLiteral("型钢截面"));
+        QCOMPARE(table->index(table->rowCount() - 1, 0).data().toString(), QStringLiteral("HN1008×302×21×40"));
+        QCOMPARE(table->index(table->rowCount() - 1, table->columnCount() - 2).data().toString(),
+                 QStringLiteral("不适用"));
+        // The windows keep what was typed.
+        QCOMPARE(w.steelFields(), (QStringList{"400", "200", "10", "14"}));
+    }
+
     void cancelLeavesTheFields()
     {
         SectionWindows w;
@@ -171,5 +211,5 @@ private slots:
 
 }  // namespace
 
-REGISTER_UI_TEST(SectionDialogTest)
-#include "section_dialog_test.moc"
+REGISTER_UI_TEST(StandardSectionsTest)
+#include "standard_sections_test.moc"
