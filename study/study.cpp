@@ -56,10 +56,10 @@ std::string Misfit(const InputTexts& base, const sections::SteelSection& section
     const auto depth = FieldNumber(base, Input::Depth);
     const auto width = FieldNumber(base, Input::Width);
     if (depth && Ext::Of(section.Dim(sections::Dimension::Height)) >= *depth) {
-        return std::string(NotApplicable) + "：hs ≥ h";
+        return std::string(NotApplicable) + "（hs ≥ h）";
     }
     if (width && Ext::Of(section.Dim(sections::Dimension::Width)) >= *width) {
-        return std::string(NotApplicable) + "：bs ≥ b";
+        return std::string(NotApplicable) + "（bs ≥ b）";
     }
     return {};
 }

@@ -265,7 +265,7 @@ TEST(SectionSweep, WideFlangeDoesNotFit)
     ASSERT_EQ(rows.size(), 3U);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i][Column(rows[0], "verdict")], "不适用");
-        EXPECT_EQ(rows[i][Column(rows[0], "error")], "不适用：bs ≥ b");
+        EXPECT_EQ(rows[i][Column(rows[0], "error")], "不适用（bs ≥ b）");
     }
     EXPECT_EQ(r.err, "lightest=\n");
 }
