@@ -1,7 +1,5 @@
 #include "cli/command_line.h"
 
-#include <algorithm>
-
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
 #include "calc/materials.h"
@@ -76,22 +74,6 @@ void CheckSweepOptions(const Invocation& invocation)
         const std::string_view key = std::string_view(*invocation.sweep).substr(0, invocation.sweep->find('='));
         if (const auto input = FindInput(key); input && invocation.inputs.Has(*input)) {
             throw UsageError("key " + Quoted(key) + " given both as KEY=TEXT and in --sweep");
-        }
-        const bool sectionSwept = key == sections::SectionKey;
-        if (sectionSwept && invocation.section) {
-            throw UsageError("key " + Quoted(key) + " given both as KEY=TEXT and in --sweep");
-        }
-        const auto swept = FindInput(key);
-        const bool dimensionSwept = swept && std::find(sections::SectionInputs.begin(), sections::SectionInputs.end(),
-                                                       *swept) != sections::SectionInputs.end();
-        if (sectionSwept) {
-            if (const auto input = sections::InputSetBySection(invocation.inputs)) {
-                throw UsageError("'section' in --sweep and '" + std::string(Describe(*input).key) +
-                                 "' cannot both be given: the section sets hs, bs, tw and tf");
-            }
-        } else if (dimensionSwept && invocation.section) {
-            throw UsageError("'section' and '" + std::string(key) +
-                             "' in --sweep cannot both be given: the section sets hs, bs, tw and tf");
         }
     }
 }

@@ -36,10 +36,35 @@ std::optional<Input> FileDimension(const beamfile::BeamFile& file)
     return std::nullopt;
 }
 
+// A study over sections against a dimension given, or a section given
+// against a study over one of its dimensions.
+void CheckSectionSweep(const Invocation& invocation)
+{
+    const std::string_view key = std::string_view(*invocation.sweep).substr(0, invocation.sweep->find('='));
+    if (key == sections::SectionKey) {
+        if (invocation.section) {
+            throw UsageError("key 'section' given both as KEY=TEXT and in --sweep");
+        }
+        if (const auto input = sections::InputSetBySection(invocation.inputs)) {
+            throw UsageError(Conflict(" in --sweep", *input, ""));
+        }
+        return;
+    }
+    const auto swept = FindInput(key);
+    if (invocation.section && swept &&
+        std::find(sections::SectionInputs.begin(), sections::SectionInputs.end(), *swept) !=
+            sections::SectionInputs.end()) {
+        throw UsageError(Conflict("", *swept, " in --sweep"));
+    }
+}
+
 }  // namespace
 
 void CheckSectionKey(const Invocation& invocation)
 {
+    if (invocation.sweep) {
+        CheckSectionSweep(invocation);
+    }
     if (!invocation.section) {
         return;
     }

@@ -14,7 +14,8 @@
 namespace srcbeam::cli {
 
 // Raises a usage CommandError when the section names none, or when hs, bs,
-// tw or tf is given with it, naming both.
+// tw or tf is given with it, naming both; the same for a --sweep over
+// sections with one of the four, or over one of the four with a section.
 void CheckSectionKey(const Invocation& invocation);
 
 // The section of a beam file, for a command that reads one: a usage error

@@ -98,7 +98,7 @@ Sweep ConcreteRange(std::string_view from, std::string_view to, std::string_view
             "a step of " + std::string(step) + " never reaches " + std::string(to) + " from " + std::string(from),
             "步长的方向与从起点到终点的方向相反");
     }
-    Sweep sweep{Input::ConcreteGrade, true, {}};
+    Sweep sweep{Input::ConcreteGrade, true, {}, false};
     for (std::int32_t position = first; stride > 0 ? position <= last : position >= last; position += stride) {
         const double x = static_cast<double>(sweep.values.size());
         sweep.values.push_back({std::string(ConcreteGrades[static_cast<std::size_t>(position)].name), x});
@@ -186,7 +186,7 @@ Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::st
     RequireCount(input, std::min(exactCount, 1e18));
     const auto count = static_cast<std::size_t>(exactCount);
 
-    Sweep sweep{input, false, {}};
+    Sweep sweep{input, false, {}, false};
     sweep.values.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         // Each value from FROM and its own multiple of STEP, at extended
@@ -212,7 +212,7 @@ Sweep MakeList(Input input, const std::vector<std::string>& texts)
     }
     RequireCount(input, static_cast<double>(texts.size()));
     const InputKind kind = Describe(input).kind;
-    Sweep sweep{input, kind != InputKind::Number, {}};
+    Sweep sweep{input, kind != InputKind::Number, {}, false};
     for (const std::string& text : texts) {
         double x = static_cast<double>(sweep.values.size());
         if (kind == InputKind::Number) {

@@ -2,9 +2,12 @@
 // standard sections.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/process.h"
@@ -61,7 +64,7 @@ std::size_t Column(const std::vector<std::string>& header, const std::string& na
 class TempFile {
 public:
     TempFile(const std::string& name, const std::string& content)
-        : path_(std::filesystem::temp_directory_path() / ("srcbeam-section-" + name))
+        : path_(std::filesystem::temp_directory_path() / ("srcbeam-section-" + std::to_string(::getpid()) + "-" + name))
     {
         std::ofstream(path_) << content;
     }
@@ -253,6 +256,21 @@ TEST(SectionSweep, FindsTheLightestPassingSection)
     const std::vector<std::string> hopeless = {"--sweep", "section=HN400×200×8×13,HW", "h=600", "b=300",
                                                "design-moment=50000"};
     EXPECT_EQ(Calc(hopeless).err, "lightest=\n");
+}
+
+// The charts put the sections at their mass per metre.
+TEST(SectionSweep, PlotsAgainstMassPerMetre)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("srcbeam-section-plot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const ProcessResult r =
+        Calc({"--sweep", "section=HN", "h=600", "b=300", "bottom-count=4", "--plot", (dir / "hn.svg").string()});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::ifstream chart(dir / "hn-bending.svg");
+    const std::string svg((std::istreambuf_iterator<char>(chart)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("型钢每米质量"), std::string::npos);
+    EXPECT_NE(svg.find("kg/m"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 // A flange as wide as the beam does not fit either.
