@@ -3,12 +3,16 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <fstream>
 
 #include "sections/designation.h"
 #include "tests/process.h"
 #include "tests/separator_guard.h"
+#include "tests/ui/error_box_catcher.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
+#include "ui/beam_file_actions.h"
 #include "ui/section_dialog.h"
 #include "ui/study_window.h"
 
@@ -195,6 +199,33 @@ private slots:
                  QStringLiteral("不适用"));
         // The windows keep what was typed.
         QCOMPARE(w.steelFields(), (QStringList{"400", "200", "10", "14"}));
+    }
+
+    // A beam file may name its section; the four fields show it, and a file
+    // that also gives one of them is explained and changes nothing.
+    void beamFileWithASectionOpensAsItsFourFields()
+    {
+        SectionWindows w;
+        BeamFileActions files{w.shell, &w.form1, &w.form2};
+        w.typeWorkedExample();
+        QTemporaryDir folder;
+        const auto write = [&folder](const char* name, const std::string& inputs) {
+            const QString path = folder.filePath(QLatin1String(name));
+            std::ofstream(path.toStdString())
+                << R"({"format": "srcbeam-beam", "version": 1, "decimal-separator": ".", "inputs": {)" << inputs
+                << "}}";
+            return path;
+        };
+        const QStringList before = w.steelFields();
+        ErrorBoxCatcher catcher;
+        QVERIFY(!files.openFile(write("both.srcbeam", R"("section": "HN400×200×8×13", "tw": "8")")));
+        QCOMPARE(catcher.count, 1);
+        QVERIFY(catcher.text.contains(QStringLiteral("'section' and 'tw'")));
+        QCOMPARE(w.steelFields(), before);
+
+        QVERIFY(files.openFile(write("section.srcbeam", R"("h": "800", "section": "hn600x200x11x17")")));
+        QCOMPARE(w.steelFields(), (QStringList{"600", "200", "11", "17"}));
+        QCOMPARE(w.control1("LabeledEdit1")->text(), QStringLiteral("800"));
     }
 
     void cancelLeavesTheFields()
