@@ -64,6 +64,9 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const
             return toQString(study::ReadResult(point, result).gap);
         }
         case Kind::Ratio: {
+            if (!point.fits) {
+                return toQString(study::NotApplicable);
+            }
             const CheckLine& line = point.checks.lines[static_cast<std::size_t>(column.which)];
             return line.ratio ? toQString(FormatRatio(*line.ratio)) : toQString(line.reason);
         }

@@ -195,8 +195,10 @@ private slots:
         const QAbstractItemModel* table = window->findChild<QTableView*>()->model();
         QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), QStringLiteral("型钢截面"));
         QCOMPARE(table->index(table->rowCount() - 1, 0).data().toString(), QStringLiteral("HN1008×302×21×40"));
-        QCOMPARE(table->index(table->rowCount() - 1, table->columnCount() - 2).data().toString(),
-                 QStringLiteral("不适用"));
+        // M/Mu, V/Vu and the verdict of a section deeper than the beam.
+        for (int column = table->columnCount() - 4; column < table->columnCount() - 1; ++column) {
+            QCOMPARE(table->index(table->rowCount() - 1, column).data().toString(), QStringLiteral("不适用"));
+        }
         // The windows keep what was typed.
         QCOMPARE(w.steelFields(), (QStringList{"400", "200", "10", "14"}));
     }
