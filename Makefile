@@ -33,7 +33,7 @@ fuzz: deps
 	scripts/fuzz $(FUZZ_SECONDS)
 
 # The sources this build compiles; the Windows-only ones are not among them.
-LINT_SOURCES := $(filter-out %_windows.cpp,$(wildcard calc/*.cpp filewrite/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp \
+LINT_SOURCES := $(filter-out %_windows.cpp,$(wildcard calc/*.cpp filewrite/*.cpp sections/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp \
                   study_charts/*.cpp sheet/*.cpp drawing/*.cpp))
 
 lint: build

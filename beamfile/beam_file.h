@@ -11,6 +11,7 @@
 // re-formatted, and the calculation rounds the typed decimal text itself.
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct BeamFile {
     // The separator the numeric texts were typed with.
     std::string decimalSeparator = ".";
     InputTexts inputs;
+    // "section" among the inputs: a standard section, which sets hs, bs, tw
+    // and tf where the file is used.
+    std::optional<std::string> section;
     // The design actions and limits of the checks.
     CheckTexts check;
     // The title block of the calculation sheet; an empty text is not saved.

@@ -15,7 +15,9 @@
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
 #include "cli/message_text.h"
+#include "cli/section_key.h"
 #include "cli/sheet_output.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -26,11 +28,20 @@ std::string_view TextOrEmpty(const std::optional<std::string>& text)
     return text ? std::string_view(*text) : std::string_view();
 }
 
-// A header column: a beam input, a check input or a title field.
-using Column = std::variant<Input, CheckInput, TitleField>;
+// The column of a standard section, which sets hs, bs, tw and tf.
+struct SectionColumn {
+    bool operator==(const SectionColumn& /*other*/) const = default;
+};
+
+// A header column: a beam input, a standard section, a check input or a title
+// field.
+using Column = std::variant<Input, SectionColumn, CheckInput, TitleField>;
 
 std::optional<Column> FindColumn(std::string_view name)
 {
+    if (name == sections::SectionKey) {
+        return SectionColumn{};
+    }
     if (const auto input = FindInput(name)) {
         return *input;
     }
@@ -151,6 +162,15 @@ private:
             seen.push_back(*column);
             columns_.push_back(*column);
         }
+        if (std::find(seen.begin(), seen.end(), Column(SectionColumn{})) != seen.end()) {
+            std::vector<Input> inputs;
+            for (const Column& column : seen) {
+                if (const auto* input = std::get_if<Input>(&column)) {
+                    inputs.push_back(*input);
+                }
+            }
+            CheckSectionColumn(inputs);
+        }
         for (const std::string& name : names) {
             writer_.Field(name);
         }
@@ -187,7 +207,13 @@ private:
         }
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
             std::string& field = record.fields[i];
-            if (const auto* input = std::get_if<Input>(&columns_[i])) {
+            if (std::holds_alternative<SectionColumn>(columns_[i])) {
+                if (auto problem = ExpandSectionCell(texts.inputs, field)) {
+                    run.outcome.error = std::move(problem);
+                    run.check_error_key = sections::SectionKey;
+                    return;
+                }
+            } else if (const auto* input = std::get_if<Input>(&columns_[i])) {
                 // An empty load cell counts as a load not given.
                 if (!(IsLoad(*input) && field.empty())) {
                     texts.inputs.Set(*input, std::move(field));

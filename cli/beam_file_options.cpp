@@ -4,6 +4,7 @@
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "cli/exit_status.h"
+#include "cli/section_key.h"
 
 namespace srcbeam::cli {
 
@@ -16,6 +17,7 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         throw CommandError(ExitStatus::InputOutput, error.what());
     }
     beamfile::ConvertToSeparator(file, DecimalSeparator());
+    TakeSectionFromBeamFile(invocation, file);
     for (const InputInfo& info : InputTable) {
         const auto& text = file.inputs.Given(info.input);
         // An empty load is no load, as in a batch: a file saved from the

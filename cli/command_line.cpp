@@ -6,6 +6,8 @@
 #include "calc/results.h"
 #include "cli/exit_status.h"
 #include "cli/message_text.h"
+#include "cli/section_key.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -84,6 +86,13 @@ void AddKey(Invocation& invocation, std::string_view arg)
     }
     const std::string_view name = arg.substr(0, equals);
     const std::string_view value = arg.substr(equals + 1);
+    if (name == sections::SectionKey) {
+        if (invocation.section) {
+            throw UsageError("key " + Quoted(name) + " given twice");
+        }
+        invocation.section = std::string(value);
+        return;
+    }
     if (const auto check = FindCheckInput(name)) {
         if (invocation.checks.Has(*check)) {
             throw UsageError("key " + Quoted(name) + " given twice");
@@ -262,6 +271,7 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
     }
     CheckSweepOptions(invocation);
+    CheckSectionKey(invocation);
     if (invocation.sheet_path && !invocation.csv_path && invocation.sheet_path->ends_with('/')) {
         throw UsageError("--sheet takes a file name; a directory ending in / goes with --csv");
     }
@@ -294,7 +304,11 @@ mid-span deflection. Each invocation starts from a fresh beam state.
 
 Keys, in the order the calculation reads them (text used when absent):
 )" + KeyLines() +
-           R"(
+           R"(  section           a GB/T 11263-2017 hot-rolled H section, HN400×200×8×13
+                    (x, X or * for ×, blanks and lower case allowed, H for
+                    the series code): sets hs, bs, tw and tf to the
+                    standard's values; not with any of them
+
 Design checks and the calculation sheet (optional; an empty text is not given):
 )" + ExtraKeyLines() +
            R"(
@@ -344,7 +358,13 @@ Options:
                            are FROM + i*STEP up to TO, or the list (';'
                            between the values when ',' is the decimal
                            separator); the concrete grade steps through its
-                           list (concrete=C20:C35)
+                           list (concrete=C20:C35); section=HN,HW400×400×13×21
+                           takes series and sections, ordered by mass per
+                           metre, with as = as-prime = (h - hs)/2 unless
+                           given; a section with hs >= h or bs >= b does not
+                           fit (不适用); the last line on standard error is
+                           lightest= and the lightest fitting section that
+                           passes every check, or nothing
   --plot FILE.svg|FILE.png with --sweep, also one chart per result, written
                            as FILE-RESULT.svg or FILE-RESULT.png
   --version                show the version and the extended-precision backend

@@ -26,6 +26,8 @@ struct Invocation {
     // A file, or in batch mode a directory ending in "/": one sheet per row.
     std::optional<std::string> sheet_path;
     InputTexts inputs;
+    // section=DESIGNATION, which sets hs, bs, tw and tf.
+    std::optional<std::string> section;
     // With --csv these are the defaults of every row; a column overrides them.
     CheckTexts checks;
     std::array<std::optional<std::string>, TitleFieldCount> title;

@@ -11,15 +11,28 @@
 #include "cli/csv_reader.h"
 #include "cli/json_output.h"
 #include "cli/message_text.h"
+#include "cli/section_key.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::cli {
 namespace {
 
-std::vector<Input> HeaderColumns(const std::vector<std::string>& names)
+// The input columns; none in the place of the section column.
+std::vector<std::optional<Input>> HeaderColumns(const std::vector<std::string>& names)
 {
-    std::vector<Input> columns;
+    std::vector<std::optional<Input>> columns;
+    std::vector<Input> inputs;
     std::array<bool, InputCount> seen{};
+    bool section = false;
     for (const std::string& name : names) {
+        if (name == sections::SectionKey) {
+            if (section) {
+                throw UsageError("column '" + name + "' given twice in the header");
+            }
+            section = true;
+            columns.emplace_back();
+            continue;
+        }
         const auto input = FindInput(name);
         if (!input) {
             throw UsageError("unknown column '" + Abbreviated(name) + "' in the header");
@@ -28,7 +41,11 @@ std::vector<Input> HeaderColumns(const std::vector<std::string>& names)
             throw UsageError("column '" + Abbreviated(name) + "' given twice in the header");
         }
         seen[Index(*input)] = true;
-        columns.push_back(*input);
+        columns.emplace_back(*input);
+        inputs.push_back(*input);
+    }
+    if (section) {
+        CheckSectionColumn(inputs);
     }
     return columns;
 }
@@ -43,7 +60,7 @@ void MakeReadable(BeamOutcome& outcome, const InputTexts& inputs)
 
 // One record: the object of the beam with its first line in front. A
 // malformed record is an object with its error, like a failed row.
-bool RunRecord(const std::vector<Input>& columns, CsvRecord& record, bool withState, std::ostream& out)
+bool RunRecord(const std::vector<std::optional<Input>>& columns, CsvRecord& record, bool withState, std::ostream& out)
 {
     InputTexts inputs;
     BeamOutcome outcome;
@@ -54,15 +71,20 @@ bool RunRecord(const std::vector<Input>& columns, CsvRecord& record, bool withSt
         outcome.error = LinesText(record.first_line, record.last_line) + ": " + std::to_string(record.fields.size()) +
                         " fields where the header has " + std::to_string(columns.size());
     } else {
+        std::optional<std::string> sectionProblem;
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
-            // An empty load cell counts as a load not given.
-            if (!(IsLoad(columns[i]) && record.fields[i].empty())) {
-                inputs.Set(columns[i], std::move(record.fields[i]));
+            if (!columns[i]) {
+                sectionProblem = ExpandSectionCell(inputs, record.fields[i]);
+            } else if (!(IsLoad(*columns[i]) && record.fields[i].empty())) {
+                // An empty load cell counts as a load not given.
+                inputs.Set(*columns[i], std::move(record.fields[i]));
             }
         }
         const auto problem =
             inputs.Has(Input::ConcreteGrade) ? ConcreteTextProblem(inputs.Text(Input::ConcreteGrade)) : std::nullopt;
-        if (problem) {
+        if (sectionProblem) {
+            outcome.error = std::move(sectionProblem);
+        } else if (problem) {
             outcome.error = problem;
             outcome.error_input = Input::ConcreteGrade;
         } else {
@@ -77,7 +99,7 @@ bool RunRecord(const std::vector<Input>& columns, CsvRecord& record, bool withSt
 
 ExitStatus RunBatchJson(std::istream& in, const std::string& source, bool withState, std::ostream& out)
 {
-    std::optional<std::vector<Input>> columns;
+    std::optional<std::vector<std::optional<Input>>> columns;
     bool anyFailed = false;
     try {
         ReadCsv(in, source, [&](CsvRecord& record) {

@@ -23,6 +23,7 @@
 #include "cli/json_run.h"
 #include "cli/message_text.h"
 #include "cli/plot_output.h"
+#include "cli/section_key.h"
 #include "cli/single_run.h"
 #include "cli/sweep_run.h"
 #include "cli/system_locale.h"
@@ -92,17 +93,23 @@ ExitStatus Run(int argc, char* argv[])
         if (invocation.plot_path && !cli::CanWritePlots()) {
             throw cli::UsageError(cli::PlotsUnavailable);
         }
+        cli::ExpandSectionKey(invocation);
         study::Study study = cli::PrepareSweep(invocation);
         study.RunAll();
         const ExitStatus status = cli::WriteSweepCsv(study, std::cout);
         if (invocation.plot_path) {
             cli::WritePlots(study, *invocation.plot_path);
         }
+        if (study.Values().sections) {
+            std::cout.flush();
+            std::cerr << cli::LightestLine(study) << '\n';
+        }
         return status;
     }
     if (invocation.input_path) {
         cli::TakeInputsFromBeamFile(invocation);
     }
+    cli::ExpandSectionKey(invocation);
     if (invocation.save_path) {
         cli::SaveBeamFile(invocation);
     }

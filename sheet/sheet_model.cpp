@@ -10,6 +10,7 @@
 #include "calc/errors.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
+#include "sections/section_inputs.h"
 
 #ifndef SRCBEAM_VERSION
 #error "SRCBEAM_VERSION names the program version on the sheet"
@@ -139,6 +140,23 @@ std::string InputValue(const SheetSource& source, Input input, double stored)
     return Exact(stored);
 }
 
+// The standard section whose four dimensions the beam has exactly, named
+// with its mass per metre; none for a section of other dimensions.
+std::optional<Paragraph> StandardSectionLine(const SheetSource& source)
+{
+    const TBeamState& s = source.state;
+    if (!ReadPast(source.capacity, Input::WebThickness)) {
+        return std::nullopt;
+    }
+    const sections::SteelSection* section =
+        sections::StandardSectionOf(s.SteelDepth, s.FlangeWidth, s.WebThickness, s.FlangeThickness);
+    if (section == nullptr) {
+        return std::nullopt;
+    }
+    return Paragraph{"型钢 " + std::string(section->designation) + "（" + std::string(sections::StandardName) +
+                     "），每米质量 " + sections::LocalText(section->mass_text) + " kg/m。"};
+}
+
 Section InputSection(const SheetSource& source)
 {
     const TBeamState& s = source.state;
@@ -161,6 +179,9 @@ Section InputSection(const SheetSource& source)
     add(Input::CompressionFlangeCover, s.CompressionFlangeCover);
     section.blocks.emplace_back(Paragraph{"截面与型钢："});
     section.blocks.emplace_back(std::move(geometry));
+    if (auto standard = StandardSectionLine(source)) {
+        section.blocks.emplace_back(std::move(*standard));
+    }
 
     Table bars{{"钢筋", "根数", "直径 (mm)", "面积 (mm²)"}, {}};
     const auto barRow = [&](std::string name, Input count, double n, Input diameter, double d, Input next,

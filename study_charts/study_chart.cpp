@@ -57,7 +57,8 @@ struct Range {
 QAbstractAxis* horizontalAxis(const study::Study& study)
 {
     const study::Sweep& sweep = study.Values();
-    const QString title = axisTitle(sweep.input);
+    // Sections are drawn at their mass per metre, lightest to the left.
+    const QString title = sweep.sections ? QStringLiteral("型钢每米质量 (kg/m)") : axisTitle(sweep.input);
     if (sweep.categorical) {
         auto* axis = new QCategoryAxis;
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -117,7 +118,7 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
     auto chart = std::make_unique<QChart>();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(fromUtf8(Describe(result).caption) + QStringLiteral(" — ") +
-                    fromUtf8(Describe(study.Values().input).caption));
+                    fromUtf8(study::VariedCaption(study.Values())));
     chart->legend()->setAlignment(Qt::AlignBottom);
     QFont titleFont = chart->titleFont();
     titleFont.setPointSizeF(13.0);
@@ -210,18 +211,23 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
             series->setColor(SatisfiedColor);
             series->setBorderColor(SatisfiedColor);
             const InputInfo& varied = Describe(study.Values().input);
-            QString name = QStringLiteral("最小满足值 ");
-            if (!varied.symbol.empty()) {
+            const bool sections = study.Values().sections;
+            QString name = sections ? QStringLiteral("最轻的满足截面 ") : QStringLiteral("最小满足值 ");
+            if (sections) {
+                name += fromUtf8(point.value.text);
+            } else if (!varied.symbol.empty()) {
                 name += fromUtf8(varied.symbol) + QStringLiteral(" = ");
             }
-            name += fromUtf8(point.value.text);
-            if (!varied.unit.empty()) {
-                name += QLatin1Char(' ') + fromUtf8(varied.unit);
+            if (!sections) {
+                name += fromUtf8(point.value.text);
+                if (!varied.unit.empty()) {
+                    name += QLatin1Char(' ') + fromUtf8(varied.unit);
+                }
             }
             series->setName(name);
             series->append(point.value.x, *number);
             series->setPointLabelsVisible(true);
-            series->setPointLabelsFormat(QStringLiteral("最小满足值"));
+            series->setPointLabelsFormat(sections ? QStringLiteral("最轻") : QStringLiteral("最小满足值"));
             series->setPointLabelsColor(SatisfiedColor);
             chart->addSeries(series);
         }

@@ -236,6 +236,7 @@ TEST(SrcbeamCalc, ManualPageListsExactlyTheTableKeys)
     for (const TitleFieldInfo& info : TitleFieldTable) {
         keys.emplace(info.key);
     }
+    keys.emplace("section");  // a standard steel section, in place of hs, bs, tw and tf
     EXPECT_EQ(documented, keys);
 }
 

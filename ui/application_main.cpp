@@ -4,6 +4,7 @@
 #include "ui/app.h"
 #include "ui/beam_file_actions.h"
 #include "ui/main_window.h"
+#include "ui/section_dialog.h"
 #include "ui/serviceability_window.h"
 #include "ui/sheet_export.h"
 #include "ui/shell.h"
@@ -27,6 +28,7 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     shell.addMenuAction((new SheetExport(BeamState, runs, &Form1))->action());
     installBeamFileActions(shell, &Form1, &Form2);
     installStudyWindow(shell, &Form1, &Form2);
+    installSectionDialog(shell, &Form1);
     if (afterCreate) {
         afterCreate(Form1);
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "beamfile/section_key.h"
 #include "calc/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/shell.h"
@@ -88,11 +89,12 @@ bool BeamFileActions::openFile(const QString& path)
     beamfile::BeamFile file;
     try {
         file = beamfile::ReadBeamFile(toStdString(displayPath(path)));
+        beamfile::ConvertToSeparator(file, DecimalSeparator());
+        beamfile::ExpandSection(file, toStdString(displayPath(path)));
     } catch (const beamfile::BeamFileError& error) {
         showErrorBox(QString::fromStdString(error.what()));
         return false;
     }
-    beamfile::ConvertToSeparator(file, DecimalSeparator());
     fill(file);
     currentFile_ = QFileInfo(path).absoluteFilePath();
     remember(currentFile_);

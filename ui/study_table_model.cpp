@@ -10,8 +10,11 @@ void StudyTableModel::setStudy(std::shared_ptr<const study::Study> study)
     study_ = std::move(study);
     columns_.clear();
     if (study_) {
-        const InputInfo& varied = Describe(study_->Values().input);
-        columns_.append({Kind::Value, 0, toQString(varied.caption) + QLatin1Char(' ') + toQString(varied.symbol)});
+        const study::Sweep& sweep = study_->Values();
+        const InputInfo& varied = Describe(sweep.input);
+        columns_.append({Kind::Value, 0,
+                         sweep.sections ? toQString(study::VariedCaption(sweep))
+                                        : toQString(varied.caption) + QLatin1Char(' ') + toQString(varied.symbol)});
         for (const Result result : study_->Results()) {
             const ResultInfo& info = Describe(result);
             columns_.append({Kind::Result, static_cast<int>(result),
@@ -61,11 +64,14 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const
             return toQString(study::ReadResult(point, result).gap);
         }
         case Kind::Ratio: {
+            if (!point.fits) {
+                return toQString(study::NotApplicable);
+            }
             const CheckLine& line = point.checks.lines[static_cast<std::size_t>(column.which)];
             return line.ratio ? toQString(FormatRatio(*line.ratio)) : toQString(line.reason);
         }
         case Kind::Verdict:
-            return toQString(point.checks.VerdictLine());
+            return toQString(point.fits ? point.checks.VerdictLine() : std::string(study::NotApplicable));
         case Kind::Error:
             return toQString(point.outcome.error.value_or(std::string()));
     }

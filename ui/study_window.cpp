@@ -38,6 +38,9 @@
 namespace srcbeam::ui {
 namespace {
 
+// The item of the input list that varies the steel section as a whole.
+constexpr int SectionItem = -1;
+
 // A slice of points short enough that the window answers between slices and
 // the progress bar moves.
 constexpr qint64 SliceMilliseconds = 30;
@@ -89,6 +92,8 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
         }
         inputBox_->addItem(label, static_cast<int>(info.input));
     }
+    // The steel section as a whole, from the standard's table.
+    inputBox_->addItem(QStringLiteral("型钢截面（GB/T 11263 热轧H型钢）"), SectionItem);
     fromEdit_ = new QLineEdit(rangeBox);
     toEdit_ = new QLineEdit(rangeBox);
     stepEdit_ = new QLineEdit(rangeBox);
@@ -190,6 +195,18 @@ bool StudyWindow::isRunning() const
 
 void StudyWindow::variedInputChanged()
 {
+    if (inputBox_->currentData().toInt() == SectionItem) {
+        fromEdit_->clear();
+        toEdit_->clear();
+        stepEdit_->clear();
+        fromEdit_->setPlaceholderText(QString());
+        fromEdit_->setEnabled(false);
+        toEdit_->setEnabled(false);
+        stepEdit_->setEnabled(false);
+        // A whole series to start with; designations may be listed too.
+        listEdit_->setText(QStringLiteral("HN"));
+        return;
+    }
     const auto input = static_cast<Input>(inputBox_->currentData().toInt());
     const InputInfo& info = Describe(input);
     const QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
@@ -250,11 +267,15 @@ void StudyWindow::run()
     const auto input = static_cast<Input>(inputBox_->currentData().toInt());
     std::shared_ptr<study::Study> next;
     try {
-        study::Sweep sweep =
-            listEdit_->text().trimmed().isEmpty()
-                ? study::MakeRange(input, toStd(fromEdit_->text().trimmed()), toStd(toEdit_->text().trimmed()),
-                                   toStd(stepEdit_->text().trimmed()))
-                : study::MakeList(input, splitList(listEdit_->text()));
+        study::Sweep sweep;
+        if (inputBox_->currentData().toInt() == SectionItem) {
+            sweep = study::MakeSectionList(splitList(listEdit_->text()));
+        } else if (listEdit_->text().trimmed().isEmpty()) {
+            sweep = study::MakeRange(input, toStd(fromEdit_->text().trimmed()), toStd(toEdit_->text().trimmed()),
+                                     toStd(stepEdit_->text().trimmed()));
+        } else {
+            sweep = study::MakeList(input, splitList(listEdit_->text()));
+        }
         CheckTexts checkTexts;
         for (const CheckInputInfo& info : CheckInputTable) {
             checkTexts.Set(info.input, toStd(checkEdits_[static_cast<qsizetype>(Index(info.input))]->text()));
@@ -311,10 +332,12 @@ void StudyWindow::finish(bool canceled)
     const std::size_t total = study_->Values().values.size();
     QString status = canceled ? QStringLiteral("已取消：计算了 %1 / %2 个点").arg(done).arg(total)
                               : QStringLiteral("计算了 %1 个点").arg(done);
+    const bool sections = study_->Values().sections;
     if (const auto first = study_->FirstSatisfied()) {
-        status += QStringLiteral("；最小满足值 ") + toQString(study_->Points()[*first].value.text);
+        status += (sections ? QStringLiteral("；最轻的满足截面 ") : QStringLiteral("；最小满足值 ")) +
+                  toQString(study_->Points()[*first].value.text);
     } else if (study_->HasChecks() && done > 0) {
-        status += QStringLiteral("；没有满足全部验算的取值");
+        status += sections ? QStringLiteral("；没有满足全部验算的截面") : QStringLiteral("；没有满足全部验算的取值");
     }
     status_->setText(status);
     model_->setStudy(study_);

@@ -319,6 +319,29 @@ TEST(SheetModel, ChecksEndInTheConclusion)
     EXPECT_NE(text.find("f_lim = l0 / 200 = 6000 / 200 = 30 mm"), std::string::npos);
 }
 
+// A beam of a standard section's exact dimensions is named by it; any other
+// steel, or one not read to its end, is not.
+TEST(SheetModel, NamesAStandardSectionWithItsMass)
+{
+    const std::string line = "型钢 HN400×200×8×13（GB/T 11263-2017），每米质量 65.4 kg/m。";
+    InputTexts standard = WorkedExampleInputs();
+    standard.Set(Input::FlangeThickness, "13");
+    standard.Set(Input::WebThickness, "8");
+    EXPECT_NE(AllText(Sheet(standard)->document).find(line), std::string::npos);
+
+    InputTexts typedAlike = standard;
+    typedAlike.Set(Input::SteelDepth, "4e2");
+    EXPECT_NE(AllText(Sheet(typedAlike)->document).find(line), std::string::npos);
+
+    for (const auto& [input, text] : {std::pair{Input::WebThickness, "8.5"}, std::pair{Input::SteelDepth, "4OO"},
+                                      std::pair{Input::WebThickness, "x"}}) {
+        InputTexts other = standard;
+        other.Set(input, text);
+        EXPECT_EQ(AllText(Sheet(other)->document).find("GB/T 11263"), std::string::npos) << text;
+    }
+    EXPECT_EQ(AllText(Sheet(WorkedExampleInputs())->document).find("GB/T 11263"), std::string::npos);
+}
+
 TEST(SheetHtml, UserTextIsEscaped)
 {
     const auto example = Sheet(WorkedExampleInputs());
