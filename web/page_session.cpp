@@ -233,7 +233,7 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
     try {
         settings = ReadCheckSettings(ReadCheckTexts(ParseObject(checkTextsJson)));
     } catch (const CheckInputError& error) {
-        return Dump({{"error", ErrorBoxText(error.what())}, {"errorInput", Describe(error.Input()).key}});
+        return Dump({{"error", error.what()}, {"errorInput", Describe(error.Input()).key}});
     }
     const CheckReport report = EvaluateChecks(settings, {outcome_, serviceabilityRun_, state_.Span});
     json lines = json::array();

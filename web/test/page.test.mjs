@@ -87,7 +87,19 @@ test('a link from a static server fills the fields and calculates on opening', a
   }
 });
 
-test('a beam file saved by download and opened again with the file picker', async () => {
+test('本梁的链接 carries the beam on the page, and calculates when followed', async () => {
+  const page = await openPage(browser.context, pageUrl);
+  await type(page, { ...workedMain, ...workedCrack });
+  await page.click('#beam-link');
+  await page.waitForFunction(() => document.getElementById('result-deflection').value !== '');
+  const hash = new URL(page.url()).hash;
+  assert.match(hash, /^#h=600&b=300&/);
+  assert.match(hash, /&span=6$/);
+  assert.deepEqual(await results(page), workedTexts);
+  await page.close();
+});
+
+test('a beam file saved by download, opened again with the file picker and by dropping it on the page', async () => {
   const page = await openPage(browser.context, pageUrl);
   await type(page, { ...workedMain, ...workedCrack });
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-file')]);
@@ -104,6 +116,15 @@ test('a beam file saved by download and opened again with the file picker', asyn
     await fresh.setInputFiles('#file-input', file);
     await fresh.waitForFunction(() => document.getElementById('input-h').value === '650');
     assert.equal(await fresh.inputValue('#input-span'), '6');
+    // Dropped on the page, as from a file manager.
+    await fresh.fill('#input-h', '1');
+    const dropped = await fresh.evaluateHandle((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'dropped.srcbeam'));
+      return transfer;
+    }, readFileSync(file, 'utf8'));
+    await fresh.dispatchEvent('main', 'drop', { dataTransfer: dropped });
+    await fresh.waitForFunction(() => document.getElementById('input-h').value === '650');
     writeFileSync(file, '{"format": "srcbeam-beam", "version": 99}');
     await fresh.setInputFiles('#file-input', file);
     await fresh.waitForFunction(() => document.getElementById('error-box').open);
