@@ -64,6 +64,7 @@ test('an input that is not a number: the error box with the core’s text', asyn
   await page.click('#calculate-main');
   assert.ok(await page.locator('#error-box').evaluate((box) => box.open));
   assert.equal(await page.textContent('#error-text'), "'3OO' is not a valid floating point value.");
+  await page.screenshot({ path: path.join(webBuild, 'page-error.png') });
   await page.click('#error-box button');
   assert.ok(!(await page.locator('#error-box').evaluate((box) => box.open)));
   await page.close();
