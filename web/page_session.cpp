@@ -213,17 +213,13 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
     // A new section makes the serviceability results of the old one stale,
     // as a new run of the main window does in the desktop program.
     if (window == "crack") {
+        serviceability_ = Part{written, error};
         serviceabilityRun_ = true;
     } else {
-        outcome_ = BeamOutcome{};
+        capacity_ = Part{written, error};
+        serviceability_ = Part{};
         serviceabilityRun_ = false;
     }
-    for (const ResultInfo& info : ResultTable) {
-        if (const auto& text = written.Text(info.result)) {
-            outcome_.results.Publish(info.result, *text, written.Number(info.result));
-        }
-    }
-    outcome_.error = error;
     return Dump({{"results", ResultsObject(written)}, {"error", Optional(error)}});
 }
 
@@ -235,7 +231,18 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
     } catch (const CheckInputError& error) {
         return Dump({{"error", error.what()}, {"errorInput", Describe(error.Input()).key}});
     }
-    const CheckReport report = EvaluateChecks(settings, {outcome_, serviceabilityRun_, state_.Span});
+    // What the two windows show: the capacity run's results and the
+    // serviceability run's since; the error of the run that stopped.
+    BeamOutcome outcome;
+    for (const Part* part : {&capacity_, &serviceability_}) {
+        for (const ResultInfo& info : ResultTable) {
+            if (const auto& text = part->results.Text(info.result)) {
+                outcome.results.Publish(info.result, *text, part->results.Number(info.result));
+            }
+        }
+    }
+    outcome.error = serviceability_.error ? serviceability_.error : capacity_.error;
+    const CheckReport report = EvaluateChecks(settings, {outcome, serviceabilityRun_, state_.Span});
     json lines = json::array();
     for (const CheckLine& line : report.lines) {
         lines.push_back({{"key", Describe(line.check).key},

@@ -4,6 +4,7 @@
 // state, the design checks of what they showed, and beam files. The page
 // holds texts only; every number, formula and message comes from here.
 
+#include <optional>
 #include <string>
 
 #include "calc/beam_run.h"
@@ -31,8 +32,14 @@ public:
     [[nodiscard]] std::string Checks(const std::string& checkTextsJson) const;
 
 private:
+    struct Part {
+        ResultRecord results;
+        std::optional<std::string> error;
+    };
+
     TBeamState state_;
-    BeamOutcome outcome_;
+    Part capacity_;
+    Part serviceability_;
     bool serviceabilityRun_ = false;
 };
 

@@ -166,6 +166,9 @@ test('the windows: the serviceability part runs on the state the main part left,
   assert.equal(lines + '\nverdict=' + checks.verdict + '\n', native.stdout.split('\n').slice(5).join('\n'));
   const failed = JSON.parse(module.calculate('main', JSON.stringify({ ...texts, b: 'x' })));
   assert.equal(failed.error, "'x' is not a valid floating point value.");
+  checks = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '500' })));
+  assert.equal(checks.lines[0].ratio, null);
+  assert.match(checks.verdict, /^无法验算 bending/);
   const bad = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '-1' })));
   assert.equal(bad.errorInput, 'design-moment');
 });
