@@ -1,6 +1,6 @@
 // What the module and the page are compared with: the native x87 build of
 // srcbeam-calc, and the texts of one beam formatted as that command writes them.
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 
@@ -11,12 +11,6 @@ export const nativeCalc = process.env.SRCBEAM_CALC ?? path.join(root, 'build/def
 export async function loadModule() {
   const { default: createSrcbeam } = await import(path.join(webBuild, 'srcbeam-node.js'));
   return createSrcbeam();
-}
-
-// The command's standard output and error for a beam given as key=text.
-export function runNative(args) {
-  const run = spawnSync(nativeCalc, ['--decimal-separator=.', ...args], { encoding: 'utf8' });
-  return { out: run.stdout, err: run.stderr, status: run.status };
 }
 
 export function nativeVersion() {
