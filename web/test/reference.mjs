@@ -1,5 +1,5 @@
-// What the module and the page are compared with: the native x87 build of
-// srcbeam-calc, and the texts of one beam formatted as that command writes them.
+// Where the tests and the benchmark find what they compare: the built module
+// and page, the native x87 build of srcbeam-calc, the random beams.
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
