@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan fuzz lint bench clean
+.PHONY: all deps configure build run test test-asan fuzz lint bench web test-web clean
 
 all: build
 
@@ -42,6 +42,14 @@ lint: build
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench
+
+# The page, build/web/index.html: one file that opens in any browser.
+web:
+	@scripts/install-deps --web
+	web/build
+
+test-web: web
+	web/run-tests
 
 clean:
 	rm -rf build
