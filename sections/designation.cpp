@@ -1,8 +1,8 @@
 #include "sections/designation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace srcbeam::sections {
@@ -51,10 +51,28 @@ std::optional<double> NumberOf(std::string text)
     if (!digitsOnly || text.front() == '.' || text.back() == '.') {
         return std::nullopt;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
+    // Digits and at most one point, few of them: the digits as an integer
+    // and a power of ten are both exact doubles, so their quotient is the
+    // correctly rounded value, as the table's own numbers are.
+    const auto point = text.find('.');
+    if (point != std::string::npos && text.find('.', point + 1) != std::string::npos) {
         return std::nullopt;
     }
+    const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+    if (text.size() > 15) {
+        return std::nullopt;
+    }
+    std::uint64_t digits = 0;
+    for (const char c : text) {
+        if (c != '.') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    }
+    double scale = 1.0;
+    for (std::size_t i = 0; i < decimals; ++i) {
+        scale *= 10.0;
+    }
+    value = static_cast<double>(digits) / scale;
     return value;
 }
 
