@@ -27,7 +27,7 @@ stage_table() {
     wall=$((wall + stage_walls[i]))
   done
   printf '%-16s %8s %8s\n' total "$(minutes "$wall")" \
-    "$(printf '%s\n' "${stage_cpus[@]}" | awk '{ t += $1 } END { printf "%.1f", t }')"
+    "$(printf '%s\n' "${stage_cpus[@]}" | awk '{ t += $1 } END { printf "%.0f", t }')"
 }
 
 # stage NAME COMMAND [ARGUMENTS...]
@@ -43,6 +43,7 @@ stage() {
   stage_names+=("$name")
   stage_walls+=($((SECONDS - start)))
   stage_cpus+=("$(awk -v a="$(children_cpu)" -v b="$cpu_before" 'BEGIN { printf "%.0f", a - b }')")
+  printf '=== %s: %s wall, %s CPU s\n' "$name" "$(minutes "${stage_walls[-1]}")" "${stage_cpus[-1]}"
   if [ "$status" -ne 0 ]; then
     stage_table
     printf '\nstage %s failed with exit status %d\n' "$name" "$status"
