@@ -36,9 +36,17 @@ fuzz: deps
 LINT_SOURCES := $(filter-out %_windows.cpp,$(wildcard calc/*.cpp filewrite/*.cpp sections/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp \
                   study_charts/*.cpp sheet/*.cpp drawing/*.cpp))
 
+# clang-tidy reads the build's compile commands less the precompiled headers,
+# which are in GCC's own format; one file at a time on each core.
+LINT_DB := $(BUILD_DIR)/lint
+LINT_JOBS ?= $(shell nproc)
+
 lint: build
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p $(BUILD_DIR) $(LINT_SOURCES)
+	mkdir -p $(LINT_DB)
+	sed 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##' $(BUILD_DIR)/compile_commands.json \
+	  >$(LINT_DB)/compile_commands.json
+	printf '%s\n' $(LINT_SOURCES) | xargs -P $(LINT_JOBS) -n 1 clang-tidy --quiet -p $(LINT_DB)
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench
