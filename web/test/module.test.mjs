@@ -89,7 +89,8 @@ function batchThroughModule(csv) {
       });
       const reply = JSON.parse(module.runBeam(JSON.stringify(texts)));
       for (const row of tables.results) cells.push(reply.results[row.key] ?? '');
-      cells.push(reply.error ?? '', reply.errorInput);
+      // The batch puts a failed row's line before its error text.
+      cells.push(reply.error ? `line ${index + 2}: ${reply.error}` : '', reply.errorInput);
     }
     out.push(cells.map(csvField).join(','));
   });
