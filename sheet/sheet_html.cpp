@@ -25,12 +25,19 @@ struct HtmlWriter {
         out += "</tr>\n";
     }
 
-    void operator()(const Paragraph& paragraph) { Element("p", paragraph.text); }
+    void operator()(const Paragraph& paragraph)
+    {
+        Element("p", paragraph.text, paragraph.strong ? " class=\"conclusion\" style=\"font-weight:bold\"" : "");
+    }
 
     void operator()(const Table& table)
     {
         out += "<table class=\"grid\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";
-        Row(table.header, "th");
+        if (!table.header.empty()) {
+            out += "<thead>";
+            Row(table.header, "th");
+            out += "</thead>\n";
+        }
         for (const auto& row : table.rows) {
             Row(row, "td");
         }
@@ -57,6 +64,11 @@ struct HtmlWriter {
             if (!step.unit.empty()) {
                 out += " ";
                 Text(step.unit);
+            }
+            if (!step.converted.empty()) {
+                out += " = <b>";
+                Text(step.converted);
+                out += "</b>";
             }
             out += "</td></tr>\n";
         }
@@ -119,20 +131,17 @@ std::string RenderHtml(const SheetDocument& document, std::string_view drawingMa
         "td.symbol { font-weight: bold; vertical-align: top; padding-right: 8pt; }\n"
         "</style>\n</head>\n<body>\n";
     w.Element("h1", document.title);
-    w.out += "<table class=\"grid\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n";
-    for (const auto& [caption, text] : document.titleBlock) {
-        w.Row({caption, text}, "td");
+    w.out += "<table class=\"grid titleblock\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n";
+    for (const auto& row : document.titleBlock.rows) {
+        w.Row(row, "td");
     }
     w.out += "</table>\n";
-    w.Element("p", "计算程序：" + document.program);
-    w.Element("p", document.method);
     for (const Section& section : document.sections) {
         w.Element("h2", section.heading);
         for (const Block& block : section.blocks) {
             std::visit(w, block);
         }
     }
-    w.Element("p", document.conclusion, " class=\"conclusion\" style=\"font-weight:bold\"");
     w.out += "</body>\n</html>\n";
     return std::move(w.out);
 }
