@@ -478,7 +478,7 @@ Section CheckSection(const SheetSource& source, const CheckReport& report)
         const CheckSettings& c = source.checks;
         limits.push_back(c.crack_limit ? "裂缝宽度限值 w_lim = " + Rounded(*c.crack_limit) + " mm（给定）"
                                        : "裂缝宽度限值 w_lim = " + Rounded(CrackLimitUsed(c)) + " mm（环境类别 " +
-                                             std::string(EnvironmentName(c.environment)) +
+                                             std::string(EnvironmentName(c.environment)) + "类" +
                                              (c.environment_given ? "" : "（默认）") + "，GB 50010 表 3.4.5）");
         const double span = source.state.Span;
         limits.push_back(c.deflection_limit

@@ -37,6 +37,17 @@ Digits ExactDigits(double magnitude)
     return result;
 }
 
+// The significant digits of the shortest decimal that reads back as the value.
+int ShortestDigits(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::string_view mantissa = text.substr(0, text.find('e'));
+    return static_cast<int>(mantissa.size() - (mantissa.find('.') == std::string_view::npos ? 0 : 1));
+}
+
 // The first `keep` digits rounded half up on the digits dropped. Sets
 // `exact` when nothing but zeros was dropped; a carry out of the first digit
 // raises the exponent (9.9996 → 10.00).
@@ -117,6 +128,9 @@ std::string Rounded(double value)
     constexpr int Significant = 4;
     bool exact = false;
     Digits shown = RoundHalfUp(ExactDigits(std::fabs(value)), Significant, exact);
+    // A value whose shortest decimal has four digits or fewer is that decimal
+    // (0.3 is stored as 0.29999…98 and read back from "0.3"): no trailing zeros.
+    exact = exact || ShortestDigits(value) <= Significant;
     if (exact) {
         shown.digits.erase(std::max<std::size_t>(shown.digits.find_last_not_of('0') + 1, 1));
     }

@@ -104,7 +104,7 @@ Table DesignInputTable(const CheckSettings& checks)
     action(CheckInput::DesignShear, checks.design_shear);
     table.rows.push_back(
         {std::string(Describe(CheckInput::Environment).caption), "",
-         std::string(EnvironmentName(checks.environment)) + (checks.environment_given ? "" : "（默认）"), ""});
+         std::string(EnvironmentName(checks.environment)) + "类" + (checks.environment_given ? "" : "（默认）"), ""});
     return table;
 }
 

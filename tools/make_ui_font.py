@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Build-time tool: the windows' font cut down to the characters they show.
+"""Build-time tool: a CJK font cut down to the characters a program shows.
 
 The full CJK collection is 19 MB; FreeType would map it and load its tables
-at every start. This keeps every printable ASCII character (anything can be
-typed) and every other character that appears in the given source files (the
-captions, notes and messages), with the outlines, hinting, metrics and layout
+at every start, and a PDF writer would read and cut it down for every sheet.
+This keeps every printable ASCII character (anything can be typed) and every
+other character that appears in the given source files (the captions, notes
+and messages), with the outlines, hinting, metrics and layout
 tables unchanged, so the glyphs render exactly as from the full font. The
 result gets a family name of its own, so it never stands in for the system
 font of the same name; characters outside it fall back to the system font.
@@ -18,12 +19,19 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 
+# The radical and compatibility blocks share their glyphs with the unified
+# ideographs. A PDF writer that names each glyph's character by the lowest code
+# point mapping to it would name 力 as the radical U+2F12, and searching and
+# copying the text would fail; the font maps none of them.
+LOOK_ALIKES = (range(0x2E80, 0x2FE0), range(0xF900, 0xFB00))
+
+
 def characters(paths):
     text = {chr(code) for code in range(0x20, 0x7F)}
     for path in paths:
         with open(path, encoding="utf-8") as source:
             text.update(ch for ch in source.read() if ord(ch) > 0x7F)
-    return "".join(sorted(text))
+    return "".join(sorted(ch for ch in text if not any(ord(ch) in block for block in LOOK_ALIKES)))
 
 
 def rename(font, family):
@@ -60,6 +68,9 @@ def main(argv):
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=characters(sources))
     subsetter.subset(font)
+    for table in font["cmap"].tables:
+        table.cmap = {code: glyph for code, glyph in table.cmap.items()
+                      if not any(code in block for block in LOOK_ALIKES)}
     rename(font, family)
     font.save(output)
     return 0

@@ -196,9 +196,37 @@ std::vector<Step> AllSteps(const SheetDocument& document)
     return all;
 }
 
+// Every text of the model, one per line, as the writers get it.
 std::string AllText(const SheetDocument& document)
 {
-    return RenderHtml(document, "");
+    std::string text = document.title + "\n" + document.header + "\n";
+    const auto table = [&](const Table& t) {
+        for (const auto& row : t.rows) {
+            for (const std::string& cell : row) {
+                text += cell + "\n";
+            }
+        }
+    };
+    table(document.titleBlock);
+    for (const Section& section : document.sections) {
+        text += section.heading + "\n";
+        for (const Block& block : section.blocks) {
+            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+                text += paragraph->text + "\n";
+            } else if (const auto* stop = std::get_if<Stop>(&block)) {
+                text += stop->text + "\n";
+            } else if (const auto* t = std::get_if<Table>(&block)) {
+                table(Table{{}, {t->header}});
+                table(*t);
+            } else if (const auto* steps = std::get_if<Steps>(&block)) {
+                for (const Step& s : steps->steps) {
+                    text += s.caption + "\n" + s.symbol + " = " + s.formula + " = " + s.substituted + " = " + s.result +
+                            " " + s.unit + " " + s.converted + "\n";
+                }
+            }
+        }
+    }
+    return text;
 }
 
 const Step* FindStep(const std::vector<Step>& steps, std::string_view symbol, std::string_view unit)
@@ -386,7 +414,7 @@ TEST(SheetModel, ChecksEndInTheConclusion)
 TEST(SheetHtml, UserTextIsEscaped)
 {
     const auto example = Sheet(WorkedExampleInputs());
-    const std::string html = AllText(example->document);
+    const std::string html = RenderHtml(example->document, "");
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; 工程"), std::string::npos);
 }
@@ -418,6 +446,9 @@ TEST(SheetModel, RoundedShowsFourSignificantDigits)
         {28000, "28000"},
         {600000, "600000"},
         {613884, "6.139×10⁵"},
+        // A decimal the double only approximates is still that decimal.
+        {0.3, "0.3"},
+        {0.1 + 0.2, "0.3000"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(Rounded(value), text) << value;

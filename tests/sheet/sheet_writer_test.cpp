@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 
 #include "tests/process.h"
 
@@ -44,26 +45,115 @@ std::string Tool(const std::string& tool, const std::string& file, const std::st
     return test::RunProcess("/bin/sh", {"-c", "exec " + tool + " \"$0\"" + more, file}).out;
 }
 
-TEST(SheetFiles, PdfTextHoldsTheFiveResultsAndEmbedsItsFonts)
+std::vector<std::string> Replaced(std::vector<std::string> args, const std::string& key, const std::string& text)
 {
-    if (!HaveTool("pdftotext") || !HaveTool("pdffonts")) {
+    for (std::string& arg : args) {
+        if (arg.starts_with(key + "=")) {
+            arg = key + "=" + text;
+        }
+    }
+    return args;
+}
+
+std::string FileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+struct SheetCase {
+    std::string name;
+    std::vector<std::string> args;
+    int exit_code;
+    std::vector<std::string> texts;  // in the PDF's text and the HTML page alike
+};
+
+std::vector<SheetCase> SheetCases()
+{
+    const std::vector<std::string> neutral = {"h=600",  "b=300",  "concrete=C35", "hs=200",       "bs=100",
+                                              "tf=8",   "tw=6",   "as=300",       "as-prime=300", "bottom-count=2",
+                                              "ms=200", "ml=150", "span=6"};
+    return {
+        {"worked example",
+         With(WorkedExample, {"project=示范工程", "member=KL-1"}),
+         0,
+         {"计算结果汇总",
+          "578.234916206075",
+          "613.884",
+          "0.0872517147907575",
+          "71664167517114.7",
+          "7.83655234487835",
+          "5.782×10⁸",
+          "4.442×10⁷",
+          "1.140",
+          "不满足",
+          "结论：受剪承载力不满足要求。",
+          "计算依据",
+          "GB 50010",
+          "一类（默认）",
+          "示范工程",
+          "KL-1",
+          "校对",
+          "审核",
+          "混凝土",
+          "承载力",
+          "满足"}},
+        {"neutral axis", neutral, 0, {"计算结果汇总", "中和轴不通过型钢", "4.47146002181853", "16.2826004110775"}},
+        {"failed run",
+         Replaced(WorkedExample, "b", "0"),
+         1,
+         {"计算中止", "Floating point division by zero.", "无法验算", "混凝土"}},
+        {"10 m span in class 二a",
+         With(Replaced(WorkedExample, "span", "10"), {"environment=二a"}),
+         0,
+         {"/ 300 = 10000 / 300 = 33.33 mm", "0.2 mm", "二a类", "GB 50010 表 3.4.3"}},
+        {"uncracked under Ms", Replaced(Replaced(WorkedExample, "ms", "30"), "ml", "20"), 0, {"计算结果汇总", "满足"}},
+    };
+}
+
+// The sheets as a user writes them: the PDF's text layer (what searching and
+// copying see) and the HTML page hold the summary and the searchable Chinese
+// words, each unit spelled one way.
+TEST(SheetFiles, SheetsHoldTheSummaryInEveryFormat)
+{
+    if (!HaveTool("pdftotext")) {
+        GTEST_SKIP() << "poppler-utils not installed";
+    }
+    QTemporaryDir dir;
+    for (const SheetCase& c : SheetCases()) {
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        const QString html = dir.filePath(QStringLiteral("sheet.html"));
+        std::map<std::string, std::string> texts;
+        for (const QString& path : {pdf, html}) {
+            const test::ProcessResult run =
+                test::RunProcess(SRCBEAM_CALC_EXE, With(c.args, {"--sheet", path.toStdString()}));
+            ASSERT_EQ(run.exit_code, c.exit_code) << c.name << run.err;
+        }
+        // pdftotext leaves out the blanks between the CJK characters and digits of one line.
+        texts["pdf"] = Tool("pdftotext", pdf.toStdString(), " -raw -");
+        texts["html"] = FileText(html);
+        for (const auto& [format, text] : texts) {
+            for (const std::string& expected : c.texts) {
+                EXPECT_NE(text.find(expected), std::string::npos) << c.name << ", " << format << ": " << expected;
+            }
+            for (const std::string wrong : {"kN.m", "N.mm", "mm2", "mm4", "\u2f12", "⼒", "⼟"}) {
+                EXPECT_EQ(text.find(wrong), std::string::npos) << c.name << ", " << format << ": " << wrong;
+            }
+        }
+    }
+}
+
+TEST(SheetFiles, PdfEmbedsItsFonts)
+{
+    if (!HaveTool("pdffonts")) {
         GTEST_SKIP() << "poppler-utils not installed";
     }
     QTemporaryDir dir;
     const std::string pdf = dir.filePath(QStringLiteral("sheet.pdf")).toStdString();
     const test::ProcessResult run = test::RunProcess(SRCBEAM_CALC_EXE, With(WorkedExample, {"--sheet", pdf}));
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const std::string text = Tool("pdftotext", pdf, " -");
-    for (const std::string result :
-         {"578.234916206075", "613.884", "0.0872517147907575", "71664167517114.7", "7.83655234487835"}) {
-        EXPECT_NE(text.find(result), std::string::npos) << result;
-    }
-    // The page footer: the program and "第 n 页 / 共 N 页" (the extracted text of
-    // a few Chinese characters comes out as their radical look-alikes).
-    EXPECT_NE(text.find("srcbeam 1.0.0"), std::string::npos);
-    EXPECT_NE(text.find("共"), std::string::npos);
     const std::string fonts = Tool("pdffonts", pdf, "");
-    EXPECT_NE(fonts.find("NotoSansCJK"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("SrcbeamSheet"), std::string::npos) << fonts;
     // Every font line says "yes" in the embedded column.
     std::size_t lines = 0;
     for (std::size_t at = fonts.find("Identity-H"); at != std::string::npos; at = fonts.find("Identity-H", at + 1)) {
