@@ -1,6 +1,6 @@
 #pragma once
 // The calculation sheet as one document model, built from the beam state and
-// the record of the runs that left it; every renderer (HTML, PDF, ODT) draws
+// the record of the runs that left it; every renderer (HTML, PDF, Word) draws
 // this model, so a number is formatted once, here. Plain C++.
 
 #include <optional>

@@ -134,7 +134,7 @@ std::string Rounded(double value)
     if (exact) {
         shown.digits.erase(std::max<std::size_t>(shown.digits.find_last_not_of('0') + 1, 1));
     }
-    const std::string sign = value < 0 ? "-" : "";
+    const std::string sign = value < 0 ? "−" : "";
     const bool fixed =
         (shown.exponent >= -3 && shown.exponent <= 3) || (exact && shown.exponent >= 0 && shown.exponent < 6);
     if (fixed) {
@@ -167,7 +167,7 @@ std::string WithDecimals(double value, int decimals)
     if (text.empty()) {
         text = "0";
     } else if (value < 0) {
-        text.insert(text.begin(), '-');
+        text.insert(0, "−");
     }
     const std::size_t point = text.find('.');
     const std::size_t have = point == std::string::npos ? 0 : text.size() - point - 1;

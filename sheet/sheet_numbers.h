@@ -12,8 +12,8 @@ namespace srcbeam::sheet {
 // the exact decimal value the double holds. A value that four digits hold
 // exactly is written without trailing zeros (600, 0.4, 28000); a rounded one
 // keeps all four (1.000×10⁹). Values from 0.001 up to 9999 are written in
-// fixed form, others as d.ddd×10ⁿ. The decimal separator is the result
-// fields'.
+// fixed form, others as d.ddd×10ⁿ; a negative value takes the minus sign −.
+// The decimal separator is the result fields'.
 [[nodiscard]] std::string Rounded(double value);
 
 // Rounded as an operand of a product or quotient: a negative value or one

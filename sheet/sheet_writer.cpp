@@ -7,17 +7,15 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
+#include <QTemporaryFile>
 
+#include "sheet/sheet_docx.h"
 #include "sheet/sheet_drawing.h"
 #include "sheet/sheet_html.h"
 #include "sheet/sheet_pages.h"
 
 namespace srcbeam::sheet {
 namespace {
-
-const QString DrawingName = QStringLiteral("srcbeam-section:");
 
 QString Q(const std::string& text)
 {
@@ -79,21 +77,36 @@ std::optional<QString> WriteHtml(const SheetDocument& document, const QString& p
     return std::nullopt;
 }
 
-std::optional<QString> WriteOdt(const SheetDocument& document, const QString& path)
+std::optional<QString> WriteDocx(const SheetDocument& document, const QString& path)
 {
-    QTextDocument text;
-    text.setDefaultFont(PageFont(9.5));
-    const QSizeF size = DrawingSize(96);
-    const std::string placeholder = "<img src=\"" + DrawingName.toStdString() + "\" width=\"" +
-                                    std::to_string(qRound(size.width())) + "\" height=\"" +
-                                    std::to_string(qRound(size.height())) + "\">";
-    text.setHtml(Q(RenderHtml(document, placeholder)));
+    DocxPicture picture;
     if (const Drawing* drawing = FindDrawing(document)) {
-        text.addResource(QTextDocument::ImageResource, QUrl(DrawingName), DrawingImage(*drawing));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        DrawingImage(*drawing).save(&buffer, "PNG");
+        const QSizeF size = DrawingSize(25.4);
+        picture = {png.toStdString(), size.width(), size.height()};
     }
-    QTextDocumentWriter writer(path, "odf");
-    if (!writer.write(&text)) {
-        return QStringLiteral("cannot write '%1'").arg(path);
+    // The archive is made in a scratch file and then written over the target
+    // in one step, so a failure never leaves a broken document behind.
+    QTemporaryFile scratch;
+    if (!scratch.open()) {
+        return scratch.errorString();
+    }
+    scratch.close();
+    if (const auto error = WriteZip(scratch.fileName().toStdString(), DocxParts(document, picture))) {
+        return QString::fromStdString(*error);
+    }
+    if (!scratch.open()) {
+        return scratch.errorString();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(scratch.readAll()) < 0) {
+        return file.errorString();
+    }
+    if (!file.commit()) {
+        return file.errorString();
     }
     return std::nullopt;
 }
@@ -129,8 +142,8 @@ std::optional<SheetFormat> FormatOfPath(const QString& path)
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
         return SheetFormat::Html;
     }
-    if (suffix == QLatin1String("odt")) {
-        return SheetFormat::Odt;
+    if (suffix == QLatin1String("docx")) {
+        return SheetFormat::Docx;
     }
     return std::nullopt;
 }
@@ -152,8 +165,8 @@ std::optional<QString> WriteSheet(const SheetDocument& document, const QString& 
             return WritePdf(document, path);
         case SheetFormat::Html:
             return WriteHtml(document, path);
-        case SheetFormat::Odt:
-            return WriteOdt(document, path);
+        case SheetFormat::Docx:
+            return WriteDocx(document, path);
     }
     return QStringLiteral("unknown format");
 }

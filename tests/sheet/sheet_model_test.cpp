@@ -429,7 +429,7 @@ TEST(SheetModel, RoundedShowsFourSignificantDigits)
         {578234916.2, "5.782×10⁸"},
         {7.1664e13, "7.166×10¹³"},
         {0.000123456, "1.235×10⁻⁴"},
-        {-12.346, "-12.35"},
+        {-12.346, "−12.35"},
         {9.99996e8, "1.000×10⁹"},
         {0, "0"},
         // Ties of the exact decimal value go up; a value just below a tie,
@@ -454,7 +454,7 @@ TEST(SheetModel, RoundedShowsFourSignificantDigits)
         EXPECT_EQ(Rounded(value), text) << value;
     }
     EXPECT_EQ(Operand(44415000), "(4.442×10⁷)");
-    EXPECT_EQ(Operand(-2.5), "(-2.5)");
+    EXPECT_EQ(Operand(-2.5), "(−2.5)");
     EXPECT_EQ(Operand(2.5), "2.5");
 }
 

@@ -61,6 +61,30 @@ std::string FileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
+bool HaveDocxReader()
+{
+    return test::RunProcess("/usr/bin/python3", {"-c", "import docx"}).exit_code == 0;
+}
+
+// What Word shows: python-docx reads the paragraphs, the table cells and the
+// footer's fields, as a user's script would.
+std::string DocxText(const std::string& path)
+{
+    const std::string script = R"(import sys, docx
+d = docx.Document(sys.argv[1])
+for p in d.paragraphs: print(p.text)
+for t in d.tables:
+    for r in t.rows:
+        for c in r.cells: print(c.text)
+s = d.sections[0]
+print(s.header.paragraphs[0].text)
+print(s.footer._element.xml)
+)";
+    const test::ProcessResult run = test::RunProcess("/usr/bin/python3", {"-c", script, path});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return run.out;
+}
+
 struct SheetCase {
     std::string name;
     std::vector<std::string> args;
@@ -112,7 +136,7 @@ std::vector<SheetCase> SheetCases()
 }
 
 // The sheets as a user writes them: the PDF's text layer (what searching and
-// copying see) and the HTML page hold the summary and the searchable Chinese
+// copying see), the HTML page and the Word document hold the summary and the searchable Chinese
 // words, each unit spelled one way.
 TEST(SheetFiles, SheetsHoldTheSummaryInEveryFormat)
 {
@@ -123,8 +147,9 @@ TEST(SheetFiles, SheetsHoldTheSummaryInEveryFormat)
     for (const SheetCase& c : SheetCases()) {
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
         const QString html = dir.filePath(QStringLiteral("sheet.html"));
+        const QString docx = dir.filePath(QStringLiteral("sheet.docx"));
         std::map<std::string, std::string> texts;
-        for (const QString& path : {pdf, html}) {
+        for (const QString& path : {pdf, html, docx}) {
             const test::ProcessResult run =
                 test::RunProcess(SRCBEAM_CALC_EXE, With(c.args, {"--sheet", path.toStdString()}));
             ASSERT_EQ(run.exit_code, c.exit_code) << c.name << run.err;
@@ -132,6 +157,9 @@ TEST(SheetFiles, SheetsHoldTheSummaryInEveryFormat)
         // pdftotext leaves out the blanks between the CJK characters and digits of one line.
         texts["pdf"] = Tool("pdftotext", pdf.toStdString(), " -raw -");
         texts["html"] = FileText(html);
+        if (HaveDocxReader()) {
+            texts["docx"] = DocxText(docx.toStdString());
+        }
         for (const auto& [format, text] : texts) {
             for (const std::string& expected : c.texts) {
                 EXPECT_NE(text.find(expected), std::string::npos) << c.name << ", " << format << ": " << expected;
@@ -163,34 +191,41 @@ TEST(SheetFiles, PdfEmbedsItsFonts)
     EXPECT_GT(lines, 0U);
 }
 
-TEST(SheetFiles, HtmlAndOdtAreWritten)
+TEST(SheetFiles, HtmlEscapesAndWordHasPageNumbersAndThePicture)
 {
     QTemporaryDir dir;
     const QString html = dir.filePath(QStringLiteral("sheet.html"));
-    const QString odt = dir.filePath(QStringLiteral("sheet.odt"));
-    for (const QString& path : {html, odt}) {
+    const QString docx = dir.filePath(QStringLiteral("sheet.docx"));
+    for (const QString& path : {html, docx}) {
         const test::ProcessResult run = test::RunProcess(
             SRCBEAM_CALC_EXE, With(WorkedExample, {"project=<i>A&B</i>", "--sheet", path.toStdString()}));
         ASSERT_EQ(run.exit_code, 0) << run.err;
     }
-    QFile htmlFile(html);
-    ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
-    const QString page = QString::fromUtf8(htmlFile.readAll());
-    EXPECT_TRUE(page.contains(QStringLiteral("<svg")));
-    EXPECT_TRUE(page.contains(QStringLiteral("&lt;i&gt;A&amp;B&lt;/i&gt;")));
-    EXPECT_FALSE(page.contains(QStringLiteral("<i>A")));
-    EXPECT_TRUE(page.contains(QStringLiteral("578.234916206075")));
-    QFile odtFile(odt);
-    ASSERT_TRUE(odtFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(odtFile.read(2) == "PK") << "an ODF package is a zip file";
+    const std::string page = FileText(html);
+    EXPECT_NE(page.find("<svg"), std::string::npos);
+    EXPECT_NE(page.find("&lt;i&gt;A&amp;B&lt;/i&gt;"), std::string::npos);
+    EXPECT_EQ(page.find("<i>A"), std::string::npos);
+    EXPECT_NE(page.find("M<sub>u</sub>"), std::string::npos);
+    EXPECT_EQ(FileText(docx).substr(0, 2), "PK") << "a Word document is a zip package";
+    if (!HaveDocxReader()) {
+        GTEST_SKIP() << "python3-docx not installed";
+    }
+    const std::string text = DocxText(docx.toStdString());
+    EXPECT_NE(text.find("<i>A&B</i>"), std::string::npos);
+    EXPECT_NE(text.find("PAGE"), std::string::npos);
+    EXPECT_NE(text.find("NUMPAGES"), std::string::npos);
+    const test::ProcessResult picture = test::RunProcess(
+        "/usr/bin/python3",
+        {"-c", "import sys, docx; print(len(docx.Document(sys.argv[1]).inline_shapes))", docx.toStdString()});
+    EXPECT_EQ(picture.out, "1\n");
 }
 
 TEST(SheetFiles, FormatFollowsTheExtension)
 {
     EXPECT_EQ(FormatOfPath(QStringLiteral("a/b.PDF")), SheetFormat::Pdf);
     EXPECT_EQ(FormatOfPath(QStringLiteral("b.htm")), SheetFormat::Html);
-    EXPECT_EQ(FormatOfPath(QStringLiteral("b.odt")), SheetFormat::Odt);
-    EXPECT_FALSE(FormatOfPath(QStringLiteral("b.docx")));
+    EXPECT_EQ(FormatOfPath(QStringLiteral("b.Docx")), SheetFormat::Docx);
+    EXPECT_FALSE(FormatOfPath(QStringLiteral("b.odt")));
     EXPECT_FALSE(FormatOfPath(QStringLiteral("pdf")));
 }
 
