@@ -91,9 +91,14 @@ std::vector<long> ColumnWidths(const Table& table)
     return widths;
 }
 
-std::string TableXml(const Table& table, bool symbols)
+// A table kept on one page where it fits (each row keeps with the next),
+// its header row repeated where it does not.
+std::string TableXml(const Table& table, bool symbols, bool fullWidth = false)
 {
-    const std::vector<long> widths = ColumnWidths(table);
+    std::vector<long> widths = ColumnWidths(table);
+    if (fullWidth) {
+        widths.assign(widths.size(), TextWidth / static_cast<long>(std::max<std::size_t>(widths.size(), 1)));
+    }
     long total = 0;
     std::string grid;
     for (const long w : widths) {
@@ -102,25 +107,27 @@ std::string TableXml(const Table& table, bool symbols)
     }
     std::string xml = "<w:tbl><w:tblPr><w:tblStyle w:val=\"SheetGrid\"/><w:tblW w:w=\"" + std::to_string(total) +
                       "\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>" + grid + "</w:tblGrid>";
-    const auto row = [&](const std::vector<std::string>& cells, bool header) {
+    const auto row = [&](const std::vector<std::string>& cells, bool header, bool last) {
         xml += "<w:tr><w:trPr><w:cantSplit/>" + std::string(header ? "<w:tblHeader/>" : "") + "</w:trPr>";
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const std::string bold = header ? "<w:b/>" : "";
             xml += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(widths[i]) + "\" w:type=\"dxa\"/></w:tcPr>" +
-                   Paragraph("TableText", symbols ? SymbolRuns(cells[i], bold) : Run(cells[i], bold)) + "</w:tc>";
+                   Paragraph("TableText", symbols ? SymbolRuns(cells[i], bold) : Run(cells[i], bold),
+                             last ? "" : "<w:keepNext/>") +
+                   "</w:tc>";
         }
         xml += "</w:tr>";
     };
     if (!table.header.empty()) {
-        row(table.header, true);
+        row(table.header, true, table.rows.empty());
     }
-    for (const auto& cells : table.rows) {
-        row(cells, false);
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        row(table.rows[i], false, i + 1 == table.rows.size());
     }
     return xml + "</w:tbl>" + Paragraph("TableAfter", "");
 }
 
-// A step as four lines kept together on one page and with the next step's caption.
+// A step as up to four lines, kept together on one page.
 std::string StepXml(const Step& step)
 {
     constexpr std::string_view Together = "<w:keepNext/><w:keepLines/>";
@@ -184,7 +191,7 @@ struct BodyWriter {
 std::string DocumentXml(const SheetDocument& document, const DocxPicture& picture)
 {
     std::string body = Paragraph("Title", Run(document.title));
-    body += TableXml(document.titleBlock, false);
+    body += TableXml(document.titleBlock, false, true);
     BodyWriter writer{body, picture};
     for (const Section& section : document.sections) {
         body += Paragraph("Heading1", SymbolRuns(section.heading));
