@@ -85,6 +85,7 @@ std::vector<long> ColumnWidths(const Table& table)
     const double perLetter =
         std::min(110.0, static_cast<double>(TextWidth) / static_cast<double>(std::max<std::size_t>(total, 1)));
     std::vector<long> widths;
+    widths.reserve(widest.size());
     for (const std::size_t w : widest) {
         widths.push_back(std::lround(static_cast<double>(w) * perLetter));
     }

@@ -133,7 +133,7 @@ struct HtmlWriter {
     }
 };
 
-std::string Fragment(std::string body)
+std::string Fragment(const std::string& body)
 {
     return "<html><head>" + std::string(Style) + "</head><body>" + body + "</body></html>";
 }
@@ -190,21 +190,21 @@ std::string TitleHtml(const SheetDocument& document)
 {
     HtmlWriter w;
     w.Title(document);
-    return Fragment(std::move(w.out));
+    return Fragment(w.out);
 }
 
 std::string HeadingHtml(std::string_view heading)
 {
     HtmlWriter w;
     w.Element("h2", heading);
-    return Fragment(std::move(w.out));
+    return Fragment(w.out);
 }
 
 std::string BlockHtml(const Block& block)
 {
     HtmlWriter w;
     std::visit(w, block);
-    return Fragment(std::move(w.out));
+    return Fragment(w.out);
 }
 
 std::string StepHtml(const Step& step)
@@ -213,7 +213,7 @@ std::string StepHtml(const Step& step)
     w.out += "<table class=\"steps\" cellspacing=\"0\" cellpadding=\"2\">\n";
     w.Step(step);
     w.out += "</table>\n";
-    return Fragment(std::move(w.out));
+    return Fragment(w.out);
 }
 
 }  // namespace srcbeam::sheet

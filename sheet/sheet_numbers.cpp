@@ -81,7 +81,7 @@ Digits RoundHalfUp(const Digits& all, int keep, bool& exact)
 }
 
 // Digits d₁d₂… with d₁ at the power `exponent`, in fixed form.
-std::string FixedForm(std::string digits, int exponent)
+std::string FixedForm(const std::string& digits, int exponent)
 {
     if (exponent < 0) {
         return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;

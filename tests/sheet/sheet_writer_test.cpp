@@ -47,9 +47,11 @@ std::string Tool(const std::string& tool, const std::string& file, const std::st
 
 std::vector<std::string> Replaced(std::vector<std::string> args, const std::string& key, const std::string& text)
 {
+    const std::string prefix = key + "=";
     for (std::string& arg : args) {
-        if (arg.starts_with(key + "=")) {
-            arg = key + "=" + text;
+        if (arg.starts_with(prefix)) {
+            arg = prefix;
+            arg += text;
         }
     }
     return args;
