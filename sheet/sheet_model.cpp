@@ -67,15 +67,22 @@ std::string StopText(const RunRecord& run, const std::string& where)
     return where + "：" + run.error.value_or("");
 }
 
-Step Value(std::string caption, std::string symbol, std::string source, double stored, std::string_view unit)
+Step Value(const std::string& caption, std::string symbol, std::string source, double stored, std::string_view unit)
 {
-    return {std::move(caption), std::move(symbol), std::move(source), "", Rounded(stored), SheetUnit(unit), "", stored};
+    return {WithSeparators(caption),
+            std::move(symbol),
+            std::move(source),
+            "",
+            Rounded(stored),
+            SheetUnit(unit),
+            "",
+            stored};
 }
 
-Step Formula(std::string caption, std::string symbol, const std::string& formula, const std::string& substituted,
+Step Formula(const std::string& caption, std::string symbol, const std::string& formula, const std::string& substituted,
              double stored, std::string_view unit)
 {
-    return {std::move(caption),
+    return {WithSeparators(caption),
             std::move(symbol),
             WithSeparators(formula),
             WithSeparators(substituted),
@@ -95,11 +102,11 @@ Step Converted(Step step, double shown, std::string_view unit)
 
 // A step that ends in one of the five results, rounded like every step: the
 // window's text itself is in the summary.
-Step ResultStep(std::string caption, std::string symbol, const std::string& formula, const std::string& substituted,
-                const RunRecord& run, Result result)
+Step ResultStep(const std::string& caption, std::string symbol, const std::string& formula,
+                const std::string& substituted, const RunRecord& run, Result result)
 {
     const auto number = run.results.Number(result);
-    Step step = Formula(std::move(caption), std::move(symbol), formula, substituted, number.value_or(0.0),
+    Step step = Formula(caption, std::move(symbol), formula, substituted, number.value_or(0.0),
                         std::string(Describe(result).unit));
     if (!number) {
         step.result = run.results.Text(result).value_or("");

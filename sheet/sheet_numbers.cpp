@@ -221,12 +221,27 @@ std::string WithSeparators(std::string_view text)
     const std::string_view separator = DecimalSeparator();
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '.' && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) {
-            out += separator;
-        } else {
-            out += text[i];
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!IsDigit(text[at])) {
+            out += text[at++];
+            continue;
         }
+        // A run of digits and points: a decimal has one point between digits;
+        // a clause or table number such as 3.4.5 keeps its points.
+        std::size_t end = at;
+        while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) {
+            ++end;
+        }
+        while (end > at && text[end - 1] == '.') {
+            --end;
+        }
+        std::string run(text.substr(at, end - at));
+        if (std::count(run.begin(), run.end(), '.') == 1) {
+            run.replace(run.find('.'), 1, separator);
+        }
+        out += run;
+        at = end;
     }
     return out;
 }

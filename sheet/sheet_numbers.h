@@ -33,8 +33,9 @@ namespace srcbeam::sheet {
 [[nodiscard]] std::string SheetUnit(std::string_view unit);
 
 // Text written with '.' as the decimal point, such as a formula with its
-// constants, given the result fields' separator: every '.' between two
-// digits is replaced, nothing else.
+// constants, given the result fields' separator: the point of every decimal
+// number is replaced, nothing else (a table number such as 3.4.5 keeps its
+// points).
 [[nodiscard]] std::string WithSeparators(std::string_view text);
 
 }  // namespace srcbeam::sheet

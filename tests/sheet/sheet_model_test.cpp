@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <regex>
 #include <stdexcept>
 
 #include "calc/capacity.h"
@@ -309,15 +310,24 @@ TEST(SheetModel, OneSpellingOfUnitsAndSeparators)
     }
     const test::SeparatorGuard comma(",");
     const auto commaSheet = Sheet(WorkedExampleInputs());
-    for (const Step& step : AllSteps(commaSheet->document)) {
-        for (const std::string* line : {&step.formula, &step.substituted, &step.result}) {
-            for (std::size_t at = line->find('.'); at != std::string::npos; at = line->find('.', at + 1)) {
-                const bool betweenDigits = at > 0 && at + 1 < line->size() && std::isdigit((*line)[at - 1]) != 0 &&
-                                           std::isdigit((*line)[at + 1]) != 0;
-                EXPECT_FALSE(betweenDigits) << step.symbol << ": " << *line;
+    std::vector<std::string> lines;
+    for (const Section& section : commaSheet->document.sections) {
+        for (const Block& block : section.blocks) {
+            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+                lines.push_back(paragraph->text);
+            } else if (const auto* steps = std::get_if<Steps>(&block)) {
+                for (const Step& step : steps->steps) {
+                    lines.insert(lines.end(), {step.caption, step.formula, step.substituted, step.result});
+                }
             }
         }
     }
+    // A decimal point, not the points of a table number such as 3.4.5.
+    const std::regex decimalPoint(R"((^|[^.\d])\d+\.\d+($|[^.\d]))");
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(std::regex_search(line, decimalPoint)) << line;
+    }
+    EXPECT_EQ(WithSeparators("表 3.4.5 取 0.2 mm，1.9 × c"), "表 3.4.5 取 0,2 mm，1,9 × c");
     EXPECT_NE(AllText(commaSheet->document).find("0,08 × 12,5"), std::string::npos);
 }
 
