@@ -101,7 +101,7 @@ std::vector<SheetCase> SheetCases()
                                               "ms=200", "ml=150", "span=6"};
     return {
         {"worked example",
-         With(WorkedExample, {"project=示范工程", "member=KL-1"}),
+         With(WorkedExample, {"project=电力示范工程", "member=土建 KL-1"}),
          0,
          {"计算结果汇总",
           "578.234916206075",
@@ -117,8 +117,8 @@ std::vector<SheetCase> SheetCases()
           "计算依据",
           "GB 50010",
           "一类（默认）",
-          "示范工程",
-          "KL-1",
+          "电力示范工程",
+          "土建 KL-1",
           "校对",
           "审核",
           "混凝土",
