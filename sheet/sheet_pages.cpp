@@ -120,12 +120,52 @@ struct Placed {
     qreal top;
 };
 
+using Page = std::vector<const Piece*>;
+
+qreal Height(const Page& page)
+{
+    qreal height = 0;
+    for (const Piece* piece : page) {
+        height += piece->height;
+    }
+    return height;
+}
+
+// A last page holding a line or two is near empty: pieces from the foot of
+// the page before move over to it, a heading or caption together with what
+// it keeps with, while the page before stays at least half full.
+void BalanceLastPage(std::vector<Page>& pages, qreal pageHeight)
+{
+    constexpr qreal NearEmpty = 0.25;
+    if (pages.size() < 2) {
+        return;
+    }
+    Page& before = pages[pages.size() - 2];
+    Page& last = pages.back();
+    while (Height(last) < NearEmpty * pageHeight && before.size() > 1) {
+        // The piece at the foot, with the pieces before it that keep with it.
+        std::size_t first = before.size() - 1;
+        while (first > 1 && before[first - 1]->keepWithNext) {
+            --first;
+        }
+        qreal moved = 0;
+        for (std::size_t i = first; i < before.size(); ++i) {
+            moved += before[i]->height;
+        }
+        if (first == 0 || Height(last) + moved > pageHeight || Height(before) - moved < pageHeight / 2) {
+            return;
+        }
+        last.insert(last.begin(), before.begin() + static_cast<std::ptrdiff_t>(first), before.end());
+        before.erase(before.begin() + static_cast<std::ptrdiff_t>(first), before.end());
+    }
+}
+
 // Fills the pages in order. A piece that would keep with the next one
 // starts a new page when the two do not fit together, so no heading or
 // caption ends a page alone.
 std::vector<std::vector<Placed>> Paginate(const std::vector<Piece>& pieces, qreal pageHeight)
 {
-    std::vector<std::vector<Placed>> pages(1);
+    std::vector<Page> pages(1);
     qreal used = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         qreal needed = pieces[i].height;
@@ -136,10 +176,20 @@ std::vector<std::vector<Placed>> Paginate(const std::vector<Piece>& pieces, qrea
             pages.emplace_back();
             used = 0;
         }
-        pages.back().push_back({&pieces[i], used});
+        pages.back().push_back(&pieces[i]);
         used += pieces[i].height;
     }
-    return pages;
+    BalanceLastPage(pages, pageHeight);
+    std::vector<std::vector<Placed>> placed;
+    for (const Page& page : pages) {
+        qreal top = 0;
+        placed.emplace_back();
+        for (const Piece* piece : page) {
+            placed.back().push_back({piece, top});
+            top += piece->height;
+        }
+    }
+    return placed;
 }
 
 void PaintFurniture(QPainter& painter, const SheetDocument& document, const QRectF& page, int index, int count)
