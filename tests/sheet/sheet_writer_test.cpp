@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "tests/process.h"
@@ -169,6 +171,63 @@ TEST(SheetFiles, SheetsHoldTheSummaryInEveryFormat)
             for (const std::string wrong : {"kN.m", "N.mm", "mm2", "mm4", "\u2f12", "⼒", "⼟"}) {
                 EXPECT_EQ(text.find(wrong), std::string::npos) << c.name << ", " << format << ": " << wrong;
             }
+        }
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        if (end > start) {
+            lines.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Every page has the project and member at its head and its number at its
+// foot, and no page ends with a section heading or a caption that
+// introduces what follows.
+TEST(SheetFiles, EveryPageHasItsHeaderAndNoHeadingEndsAPage)
+{
+    if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) {
+        GTEST_SKIP() << "poppler-utils not installed";
+    }
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath(QStringLiteral("sheet.pdf")).toStdString();
+    for (const SheetCase& c : SheetCases()) {
+        std::vector<std::string> args;
+        std::copy_if(c.args.begin(), c.args.end(), std::back_inserter(args), [](const std::string& arg) {
+            return !arg.starts_with("project=") && !arg.starts_with("member=");
+        });
+        const test::ProcessResult run =
+            test::RunProcess(SRCBEAM_CALC_EXE, With(args, {"project=示范", "member=KL-2", "--sheet", pdf}));
+        ASSERT_EQ(run.exit_code, c.exit_code) << c.name << run.err;
+        const std::string info = Tool("pdfinfo", pdf, "");
+        const std::size_t at = info.find("Pages:");
+        ASSERT_NE(at, std::string::npos);
+        const int pages = std::stoi(info.substr(at + 6));
+        for (int page = 1; page <= pages; ++page) {
+            const std::string number = std::to_string(page);
+            // The body first, then the header and the footer painted over it.
+            const std::vector<std::string> lines =
+                Lines(Tool("pdftotext", pdf, " -raw -f " + number + " -l " + number + " -"));
+            ASSERT_GE(lines.size(), 3U) << c.name << " page " << page;
+            const std::string& header = lines[lines.size() - 2];
+            EXPECT_NE(header.find("工程名称：示范"), std::string::npos) << c.name << " page " << page;
+            EXPECT_NE(header.find("构件名称：KL-2"), std::string::npos) << c.name << " page " << page;
+            EXPECT_NE(lines.back().find("第 " + number + " 页 / 共 " + std::to_string(pages) + " 页"),
+                      std::string::npos)
+                << c.name << " page " << page;
+            const std::string& foot = lines[lines.size() - 3];
+            // A section heading: one digit, a blank and Chinese ("5 承载力计算").
+            const bool heading = foot.size() > 2 && foot[0] >= '1' && foot[0] <= '9' && foot[1] == ' ' &&
+                                 static_cast<unsigned char>(foot[2]) >= 0x80;
+            EXPECT_FALSE(heading) << c.name << " page " << page << ": " << foot;
+            EXPECT_FALSE(foot.ends_with("：")) << c.name << " page " << page << ": " << foot;
         }
     }
 }
