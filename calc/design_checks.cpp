@@ -207,6 +207,7 @@ CheckSettings ReadCheckSettings(const CheckTexts& texts)
                 "environment must be 一, 二a, 二b, 三a, 三b, 1, 2a, 2b, 3a or 3b, not " + Quoted(*given));
         }
         settings.environment = *environment;
+        settings.environment_given = true;
     }
     settings.crack_limit = ReadPositive(texts, CheckInput::CrackLimit);
     settings.deflection_limit = ReadPositive(texts, CheckInput::DeflectionLimit);

@@ -249,14 +249,14 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             }
             if (arg == SheetOption) {
                 if (i + 1 == args.size()) {
-                    throw UsageError("--sheet needs a file name (.pdf, .html or .odt)");
+                    throw UsageError("--sheet needs a file name (.pdf, .html or .docx)");
                 }
                 invocation.sheet_path = std::string(args[++i]);
             } else {
                 invocation.sheet_path = std::string(arg.substr(SheetOption.size() + 1));
             }
             if (invocation.sheet_path->empty()) {
-                throw UsageError("--sheet needs a file name (.pdf, .html or .odt)");
+                throw UsageError("--sheet needs a file name (.pdf, .html or .docx)");
             }
         } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
             throw UsageError("unknown option " + Quoted(arg));
@@ -334,7 +334,7 @@ Options:
                            NAMES or verdict=无法验算 NAMES; with --csv these
                            become columns after the error column
   --sheet FILE             also write the calculation sheet; .pdf, .html or
-                           .odt by the extension; with --csv, a directory
+                           .docx by the extension; with --csv, a directory
                            ending in / gets one sheet per row, named from the
                            member column or the row number
   --input BEAMFILE         take the inputs from a beam file (.srcbeam, as the

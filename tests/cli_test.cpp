@@ -186,7 +186,7 @@ TEST(SrcbeamCalc, BadCheckValuesAreUsageErrorsNamingTheKey)
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.starts_with("srcbeam-calc: " + key)) << r.err;
     }
-    EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "out.docx"})).exit_code, 2);
+    EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "out.odt"})).exit_code, 2);
     EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "dir/"})).exit_code, 2);
 }
 

@@ -199,9 +199,9 @@ void FullDiskCases(std::vector<Case>& cases)
          [](const fs::path& dir) {
              return With(WorkedExample, {"--sheet", dir / "s.html"});
          }},
-        {"ODT sheet", "s.odt",
+        {"Word sheet", "s.docx",
          [](const fs::path& dir) {
-             return With(WorkedExample, {"--sheet", dir / "s.odt"});
+             return With(WorkedExample, {"--sheet", dir / "s.docx"});
          }},
         {"PDF sheet", "s.pdf",
          [](const fs::path& dir) {
@@ -472,7 +472,7 @@ void OutputCases(std::vector<Case>& cases)
                          {},
                          "srcbeam-calc: cannot open '/nonexistent/b.csv': No such file or directory\n"});
     }
-    for (const std::string name : {"s.html", "s.odt"}) {
+    for (const std::string name : {"s.html", "s.docx"}) {
         cases.push_back(
             {"D a sheet in a missing folder says why, " + name,
              [name] {

@@ -17,7 +17,7 @@ namespace srcbeam::ui {
 
 // "导出计算书…" (Ctrl+P): the calculation sheet of the last capacity run and,
 // when the crack window has run on that section, of its serviceability run,
-// saved as PDF, HTML or ODT, previewed or printed. Nothing is calculated
+// saved as PDF, HTML or Word, previewed or printed. Nothing is calculated
 // here: the sheet is built from the beam state and the recorded runs.
 class SheetExport : public QObject {
     Q_OBJECT
