@@ -1,5 +1,6 @@
 #include "ui/app.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
 
 #include "calc/decimal_separator.h"
@@ -24,6 +25,14 @@ SrcbeamApplication::SrcbeamApplication(int& argc, char** argv) : QApplication(ar
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     setStyle(new HintTimingStyle);
     readDecimalSeparatorFromSystemLocale();
+    // The program speaks Chinese whatever the locale, and so do Qt's own
+    // dialogs, standard buttons and context menus. Without the catalogue
+    // they stay English, which is no reason to refuse to start.
+    if (qtTranslation_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&qtTranslation_);
+    } else {
+        qWarning("srcbeam: Qt's Chinese translations (qtbase_zh_CN.qm) are missing; Qt's own texts stay English");
+    }
     // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 

@@ -20,7 +20,7 @@ struct StudyWindows : Windows {
     StudyWindow* open()
     {
         QTest::keyClick(&form1, Qt::Key_T, Qt::ControlModifier);
-        return form1.findChild<StudyWindow*>();
+        return findStudyWindow(shell);
     }
 
     static void setRange(StudyWindow& window, const QString& from, const QString& to, const QString& step)
@@ -42,7 +42,7 @@ class StudyWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void ctrlTOpensOneModelessWindowOwnedByTheMainWindow()
+    void ctrlTOpensOneModelessWindow()
     {
         StudyWindows w;
         StudyWindow* window = w.open();
@@ -51,7 +51,11 @@ private slots:
         QVERIFY(window->isWindow());
         QCOMPARE(window->windowModality(), Qt::NonModal);
         QCOMPARE(w.open(), window);
-        QCOMPARE(w.form1.findChildren<StudyWindow*>().size(), 1);
+        int studyWindows = 0;
+        for (const QWidget* topLevel : QApplication::topLevelWidgets()) {
+            studyWindows += qobject_cast<const StudyWindow*>(topLevel) != nullptr ? 1 : 0;
+        }
+        QCOMPARE(studyWindows, 1);
     }
 
     void runsFromTheWindowsTextsAndLeavesThemAlone()
