@@ -99,24 +99,23 @@ void WindowShell::mainWindowStateChanged()
         return;
     }
     const QList<QPointer<QWidget>> back = std::exchange(hiddenWithMain_, {});
-    if (back.isEmpty()) {
-        return;
-    }
-    for (const QPointer<QWidget>& window : back) {
-        if (window) {
-            window->show();
-        }
-    }
-    // Stacked again as they were used, the one used last in front and active.
-    QWidget* front = nullptr;
+    // The window manager has just restored and activated the main window;
+    // the others come back behind it without taking the focus (which a
+    // window manager would refuse or turn into a call for attention), in
+    // the order they were last used.
     for (const QPointer<QWidget>& window : activationOrder_) {
-        if (window && (window == mainWindow_ || back.contains(window)) && !window->isMinimized()) {
-            window->raise();
-            front = window;
+        if (window && back.contains(window)) {
+            const bool withoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
+            window->setAttribute(Qt::WA_ShowWithoutActivating);
+            window->show();
+            window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+            if (!window->isMinimized()) {
+                window->raise();
+            }
         }
     }
-    if (front != nullptr) {
-        front->activateWindow();
+    if (!back.isEmpty()) {
+        mainWindow_->raise();
     }
 }
 

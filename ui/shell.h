@@ -16,7 +16,8 @@ namespace srcbeam::ui {
 // stays on top; the secondary windows leave the task bar to the main window.
 // Closing the main window ends the program at once, even while a secondary
 // window is open; minimising it hides the secondary windows that are open,
-// and restoring it brings back exactly those, each in the state it had.
+// and restoring it brings back exactly those, each in the state it had,
+// behind the main window.
 // The commands beyond the windows' own buttons live in one context menu that
 // every window shows on a right click on its background, with their
 // shortcuts active in every window.

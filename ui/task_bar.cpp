@@ -1,3 +1,6 @@
+#include "ui/task_bar.h"
+
+#if SRCBEAM_X11_TASK_BAR
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -5,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include "ui/task_bar.h"
+#endif
 
 namespace srcbeam::ui {
+
+#if SRCBEAM_X11_TASK_BAR
 namespace {
 
 // xcb hands out replies allocated with malloc.
@@ -66,5 +70,12 @@ void leaveOffTaskBar(QWidget* window)
         xcb_flush(connection);
     }
 }
+
+#else
+
+// Without X11 every window keeps its own entry.
+void leaveOffTaskBar(QWidget* /*window*/) {}
+
+#endif
 
 }  // namespace srcbeam::ui
