@@ -188,13 +188,14 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
     layout->addWidget(tabs_, 1);
 
     // Any size down to what the inputs need, which fits a small screen at
-    // twice the usual scale; it opens as large as the screen allows.
+    // twice the usual scale. It opens as large as the screen allows, with
+    // room for the window frame, in the middle of the main window's screen.
     setMinimumSize(minimumSizeHint());
-    QSize size = PreferredSize;
-    if (const QScreen* screen = mainWindow_->screen()) {
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    }
+    const QScreen* screen = mainWindow_->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), PreferredSize);
+    const QSize size = PreferredSize.boundedTo(QSize(available.width() * 9 / 10, available.height() * 4 / 5));
     resize(size.expandedTo(minimumSize()));
+    move(available.center() - rect().center());
 
     slices_ = new QTimer(this);
     slices_->setInterval(0);
