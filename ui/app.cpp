@@ -28,8 +28,9 @@ SrcbeamApplication::SrcbeamApplication(int& argc, char** argv) : QApplication(ar
     // The program speaks Chinese whatever the locale, and so do Qt's own
     // dialogs, standard buttons and context menus. Without the catalogue
     // they stay English, which is no reason to refuse to start.
-    // Qt's own numbers and dates (file sizes and dates in the file dialog)
-    // follow; the decimal separator the calculations use stays the system's.
+    // What Qt words by the default locale follows, such as the file types
+    // in the file dialog; the decimal separator the calculations use stays
+    // the system locale's, as do the file dialog's sizes and dates.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     if (qtTranslation_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(&qtTranslation_);
