@@ -26,7 +26,8 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     Form2.recordRunsIn(&runs);
     // The context menu: beam files, the calculation sheet, the study.
     installBeamFileActions(shell, &Form1, &Form2);
-    shell.addMenuGroup({(new SheetExport(BeamState, runs, &Form1))->action()});
+    SheetExport sheetExport(BeamState, runs, &Form1);
+    shell.addMenuGroup({sheetExport.action()});
     installStudyWindow(shell, &Form1, &Form2);
     if (afterCreate) {
         afterCreate(Form1);
