@@ -28,7 +28,11 @@ void WindowShell::addSecondaryWindow(QWidget* window)
     activationOrder_.prepend(window);
     window->installEventFilter(this);
     offerActions(window);
-    window->addActions(actions_);
+    for (QAction* action : actions_) {
+        if (action != nullptr) {
+            window->addAction(action);
+        }
+    }
 }
 
 void WindowShell::adoptSecondaryWindow(std::unique_ptr<QWidget> window)

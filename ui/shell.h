@@ -52,7 +52,8 @@ private:
     QList<QPointer<QWidget>> hiddenWithMain_;
     // Every window, the one activated last at the end.
     QList<QPointer<QWidget>> activationOrder_;
-    QList<QAction*> actions_;
+    // An action may go before the shell, with the object that offers it.
+    QList<QPointer<QAction>> actions_;
     std::vector<std::unique_ptr<QWidget>> owned_;
 };
 

@@ -141,6 +141,11 @@ class Session:
         os.mkdir(runtime, 0o700)
         environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb")
+        if "ASAN_OPTIONS" in environment:
+            # libxkbcommon-x11 strndup()s names out of X replies that are not
+            # NUL-terminated; strndup stops at the length, but the strict
+            # string check reads on to a NUL and reports a system library.
+            environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
         self.program = self.start("srcbeam", [program], env=environment)
 
     def start(self, name, command, **options):
