@@ -27,7 +27,9 @@ STUDY_TITLE = "参数分析"
 # The centre of the main window's "裂缝、挠度" button, in the window's own
 # pixels at 100 %: the button is 75 x 25 at (472, 408).
 CRACK_BUTTON = (509, 420)
-TIMEOUT = 10.0
+# Long enough for a loaded machine or a sanitizer build; a passing run takes
+# a second or two.
+TIMEOUT = 20.0
 # EWMH lists _NET_CLIENT_LIST_STACKING bottom to top. icewm 3.3 publishes it
 # top to bottom, and refreshes it when it activates a window but not when a
 # program restacks its own; what lies in front is therefore always read from
@@ -119,11 +121,16 @@ def has_transient_for(window):
 
 
 class Session:
-    def __init__(self, window_manager, program, home):
+    def __init__(self, window_manager, home):
         self.home = home
+        self.window_manager = window_manager
         self.top_first = STACKING_LISTED_TOP_FIRST[window_manager]
         self.processes = []
         self.windows = {}
+        self.program = None
+
+    def open(self, program):
+        """The X server, the window manager, then the program."""
         read_end, write_end = os.pipe()
         self.start("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
                    pass_fds=(write_end,))
@@ -133,13 +140,13 @@ class Session:
         if not number:
             raise Failure("Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number
-        wm_command = {"openbox": ["openbox", "--sm-disable"], "icewm": ["icewm"]}[window_manager]
-        self.start(window_manager, wm_command)
-        wait_for(f"{window_manager} manages the screen",
+        wm_command = {"openbox": ["openbox", "--sm-disable"], "icewm": ["icewm"]}[self.window_manager]
+        self.start(self.window_manager, wm_command)
+        wait_for(f"{self.window_manager} manages the screen",
                  lambda: "_NET_CLIENT_LIST_STACKING" in root_property("_NET_SUPPORTED"))
-        runtime = os.path.join(home, "runtime")
+        runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
-        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+        environment = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                            XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb")
         if "ASAN_OPTIONS" in environment:
             # libxkbcommon-x11 strndup()s names out of X replies that are not
@@ -226,12 +233,17 @@ class Session:
 
 def check(window_manager, program):
     with tempfile.TemporaryDirectory() as home:
-        session = Session(window_manager, program, home)
+        session = Session(window_manager, home)
         try:
+            session.open(program)
             exercise(session)
         except Failure as failure:
-            with open(session.log("srcbeam"), encoding="utf-8", errors="replace") as log:
-                raise Failure(f"{failure}\nthe program's output:\n{log.read()}") from None
+            outputs = ""
+            for name in ("srcbeam", session.window_manager):
+                if os.path.exists(session.log(name)):
+                    with open(session.log(name), encoding="utf-8", errors="replace") as log:
+                        outputs += f"\n{name}'s output:\n{log.read()}"
+            raise Failure(f"{failure}{outputs}") from None
         finally:
             session.close()
 
