@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -403,10 +404,16 @@ void StudyWindow::exportCharts()
     if (!study_ || chartViews_.isEmpty()) {
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图表"), QStringLiteral("参数分析.svg"),
-                                                      QStringLiteral("SVG 图 (*.svg);;PNG 图 (*.png)"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图表"), QStringLiteral("参数分析.svg"),
+                                                QStringLiteral("SVG 图 (*.svg);;PNG 图 (*.png)"));
     if (path.isEmpty()) {
         return;
+    }
+    // A name typed without a picture's suffix is written as SVG, the first
+    // choice of the dialog.
+    if (const QString suffix = QFileInfo(path).suffix().toLower();
+        suffix != QStringLiteral("svg") && suffix != QStringLiteral("png")) {
+        path += QStringLiteral(".svg");
     }
     QStringList written;
     for (const Result result : study_->Results()) {
