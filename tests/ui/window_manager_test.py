@@ -43,7 +43,10 @@ class Failure(Exception):
 
 
 def run(*command, check=True):
-    result = subprocess.run(command, capture_output=True, text=True, timeout=TIMEOUT, check=False)
+    try:
+        result = subprocess.run(command, capture_output=True, text=True, timeout=TIMEOUT, check=False)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{' '.join(command)} did not finish") from None
     if check and result.returncode != 0:
         raise Failure(f"{' '.join(command)} failed ({result.returncode}): {result.stderr.strip()}")
     return result.stdout
@@ -214,13 +217,27 @@ class Session:
             return frames.index(frame(self.windows[upper])) < frames.index(frame(self.windows[lower]))
         wait_for(f"{upper} lies above {lower}", holds, self.describe)
 
+    def make_active(self, title):
+        """Asks the window manager to activate a window, as a click on it or
+        its task-bar entry does, again if a busy machine lost the request."""
+        window = self.windows[title]
+        last_request = 0.0
+
+        def active():
+            nonlocal last_request
+            if window_list("_NET_ACTIVE_WINDOW") == [window]:
+                return True
+            if time.monotonic() - last_request > 2.0:
+                run("xdotool", "windowactivate", hex(window))
+                last_request = time.monotonic()
+            return False
+        wait_for(f"{title} is active", active, self.describe)
+
     def activate(self, title, above):
-        """Activates a window through the window manager, as a click on it or
-        its task-bar entry does; it then lies above the other window, and the
+        """Activates a window; it then lies above the other window, and the
         window manager's _NET_CLIENT_LIST_STACKING says so too."""
         window = self.windows[title]
-        run("xdotool", "windowactivate", hex(window))
-        wait_for(f"{title} is active", lambda: window_list("_NET_ACTIVE_WINDOW") == [window], self.describe)
+        self.make_active(title)
         self.wait_above(title, above)
 
         def listed():
@@ -250,7 +267,8 @@ def check(window_manager, program):
 
 def exercise(session):
     main = session.find(MAIN_TITLE)
-    run("xdotool", "windowactivate", "--sync", hex(main))
+    step("the main window is up")
+    session.make_active(MAIN_TITLE)
     run("xdotool", "mousemove", "--window", hex(main), *map(str, CRACK_BUTTON), "click", "1")
     session.find(CRACK_TITLE)
     session.activate(MAIN_TITLE, above=CRACK_TITLE)
@@ -258,6 +276,7 @@ def exercise(session):
     session.find(STUDY_TITLE)
     session.wait_states("all three windows are shown",
                         {MAIN_TITLE: "Normal", CRACK_TITLE: "Normal", STUDY_TITLE: "Normal"})
+    step("both secondary windows are open")
 
     # One task-bar entry, and no window owned by another (an owned window
     # stays above its owner and is minimised with it as a group).
@@ -268,25 +287,29 @@ def exercise(session):
                           + session.describe())
         if has_transient_for(window) or "_NET_WM_STATE_ABOVE" in net_wm_states(window):
             raise Failure(f"{title} is owned by another window or kept above\n" + session.describe())
+    step("off the task bar, owned by no window")
 
     # Either window in front of the other.
     session.activate(CRACK_TITLE, above=MAIN_TITLE)
     session.activate(MAIN_TITLE, above=CRACK_TITLE)
+    step("either window lies in front")
 
     # Minimising the main window takes the open windows along; restoring it
-    # brings back each in its state, the study window still minimised.
+    # (as its task-bar entry does) brings back each in its state, the study
+    # window still minimised.
     run("xdotool", "windowminimize", hex(session.windows[STUDY_TITLE]))
     session.wait_states("the study window is minimised on its own",
                         {MAIN_TITLE: "Normal", CRACK_TITLE: "Normal", STUDY_TITLE: "Iconic"})
     run("xdotool", "windowminimize", hex(main))
     session.wait_states("the main window is minimised with the others hidden",
                         {MAIN_TITLE: "Iconic", CRACK_TITLE: "Withdrawn", STUDY_TITLE: "Withdrawn"})
-    run("xdotool", "windowactivate", hex(main))
+    session.make_active(MAIN_TITLE)
     session.wait_states("every window is back in its state",
                         {MAIN_TITLE: "Normal", CRACK_TITLE: "Normal", STUDY_TITLE: "Iconic"})
     session.wait_above(MAIN_TITLE, CRACK_TITLE)
     session.activate(CRACK_TITLE, above=MAIN_TITLE)
     session.activate(MAIN_TITLE, above=CRACK_TITLE)
+    step("minimised and restored, every window in its state")
 
     # A window minimised on its own comes back through its menu entry or
     # its button, in front.
@@ -295,10 +318,11 @@ def exercise(session):
     session.wait_above(STUDY_TITLE, MAIN_TITLE)
     run("xdotool", "windowminimize", hex(session.windows[CRACK_TITLE]))
     session.wait_states("the crack window is minimised on its own", {CRACK_TITLE: "Iconic"})
-    run("xdotool", "windowactivate", "--sync", hex(main))
+    session.make_active(MAIN_TITLE)
     run("xdotool", "mousemove", "--window", hex(main), *map(str, CRACK_BUTTON), "click", "1")
     session.wait_states("裂缝、挠度 brings the crack window back", {CRACK_TITLE: "Normal"})
     session.wait_above(CRACK_TITLE, MAIN_TITLE)
+    step("brought back through the menu entry and the button")
 
     # Closing the main window ends the program, the open windows with it.
     run("wmctrl", "-i", "-c", hex(main))
@@ -308,6 +332,10 @@ def exercise(session):
         raise Failure("the program still runs after its main window was closed") from None
     if status != 0:
         raise Failure(f"the program ended with status {status}")
+
+
+def step(done):
+    print(f"... {done}", flush=True)
 
 
 def main(argv):
