@@ -18,15 +18,17 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     TBeamState BeamState;
 
     TForm1 Form1(BeamState);
-    // Owned by the main window, destroyed before it.
-    TForm2 Form2(BeamState, &Form1);
+    // Destroyed before the main window.
+    TForm2 Form2(BeamState);
     Form1.setCrackAndDeflectionWindow(&Form2);
     WindowShell shell(&Form1, {&Form2});
     BeamRuns runs;
     Form1.recordRunsIn(&runs);
     Form2.recordRunsIn(&runs);
-    shell.addMenuAction((new SheetExport(BeamState, runs, &Form1))->action());
+    // The context menu: beam files, the calculation sheet, the study.
     installBeamFileActions(shell, &Form1, &Form2);
+    SheetExport sheetExport(BeamState, runs, &Form1);
+    shell.addMenuGroup({sheetExport.action()});
     installStudyWindow(shell, &Form1, &Form2);
     installSectionDialog(shell, &Form1);
     if (afterCreate) {

@@ -71,9 +71,7 @@ BeamFileActions::BeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidge
     connect(recentMenu_.get(), &QMenu::aboutToShow, this, &BeamFileActions::rebuildRecentMenu);
     rebuildRecentMenu();
 
-    for (QAction* action : {openAction, saveAction, saveAsAction, recentAction}) {
-        shell.addMenuAction(action);
-    }
+    shell.addMenuGroup({openAction, saveAction, saveAsAction, recentAction});
 
     // Edit boxes take dropped text themselves, so a file dropped anywhere on
     // the windows is caught before it reaches them.
@@ -193,8 +191,11 @@ void BeamFileActions::rebuildRecentMenu()
     int number = 0;
     for (const QString& path : files) {
         ++number;
-        // The file name is enough to pick; the whole path shows as a tip.
-        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()));
+        // The file name is enough to pick; the whole path shows as a tip. An
+        // "&" in the name is shown, not taken for a mnemonic.
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(name));
         action->setToolTip(displayPath(path));
         action->setStatusTip(displayPath(path));
         connect(action, &QAction::triggered, this, [this, path] {

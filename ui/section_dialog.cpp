@@ -164,7 +164,7 @@ void installSectionDialog(WindowShell& shell, QWidget* mainWindow)
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
-    shell.addMenuAction(action);
+    shell.addMenuGroup({action});
 }
 
 }  // namespace srcbeam::ui

@@ -174,7 +174,7 @@ private slots:
         w.control1("LabeledEdit9")->clear();
         w.control1("LabeledEdit10")->clear();
         QTest::keyClick(&w.form1, Qt::Key_T, Qt::ControlModifier);
-        auto* window = w.form1.findChild<StudyWindow*>();
+        auto* window = findStudyWindow(w.shell);
         QVERIFY(window != nullptr);
         auto* inputs = window->findChild<QComboBox*>("variedInput");
         inputs->setCurrentIndex(inputs->findText(QStringLiteral("型钢截面"), Qt::MatchStartsWith));
@@ -190,8 +190,8 @@ private slots:
         QCOMPARE(study->Points().size(), std::size_t{59});
         QVERIFY(study->FirstSatisfied());
         QCOMPARE(study->Points()[*study->FirstSatisfied()].value.text, std::string("HN504×153×10×18"));
-        QVERIFY(
-            window->findChild<QLabel*>("status")->text().endsWith(QStringLiteral("；最轻的满足截面 HN504×153×10×18")));
+        QVERIFY(window->findChild<QLabel*>("status")->text().contains(
+            QStringLiteral("；最轻的满足截面 HN504×153×10×18（")));
         const QAbstractItemModel* table = window->findChild<QTableView*>()->model();
         QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), QStringLiteral("型钢截面"));
         QCOMPARE(table->index(table->rowCount() - 1, 0).data().toString(), QStringLiteral("HN1008×302×21×40"));
