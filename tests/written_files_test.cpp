@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/finding_table.h"
 #include "tests/process.h"
 
 namespace srcbeam {
@@ -554,27 +555,7 @@ std::vector<Case> Cases()
 
 TEST(NothingLostRoundTwo, EveryFinding)
 {
-    for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        if (!c.skip_reason.empty()) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": " << c.skip_reason << '\n';
-            continue;
-        }
-        const ProcessResult r = c.run();
-        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-        for (const std::string& text : c.out_has) {
-            EXPECT_NE(r.out.find(text), std::string::npos) << r.out.substr(0, 4000);
-        }
-        for (const std::string& text : c.err_has) {
-            EXPECT_NE(r.err.find(text), std::string::npos) << r.err.substr(0, 2000);
-        }
-        if (c.err_is) {
-            EXPECT_EQ(r.err.substr(0, 2000), *c.err_is);
-        }
-        if (c.also) {
-            c.also(r);
-        }
-    }
+    test::CheckFindings(Cases());
     fs::remove_all(Root());
 }
 
