@@ -17,6 +17,7 @@ namespace {
 using test::ProcessOptions;
 using test::ProcessResult;
 using test::Stdout;
+using test::With;
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
                                                 "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
@@ -33,12 +34,6 @@ ProcessResult Batch(const std::string& csv, ProcessOptions options = {})
 {
     options.stdin_text = csv;
     return Calc({"--csv", "-"}, options);
-}
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
 }
 
 std::string Rows(std::size_t count)

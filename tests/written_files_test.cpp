@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 using test::ProcessOptions;
 using test::ProcessResult;
 using test::Stdout;
+using test::With;
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
                                                 "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
@@ -46,12 +47,6 @@ ProcessResult Batch(const std::string& csv, const std::vector<std::string>& args
     std::vector<std::string> all = {"--csv", "-"};
     all.insert(all.end(), args.begin(), args.end());
     return Calc(all, options);
-}
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
 }
 
 // The worked example without its depth, for a sweep over it.
