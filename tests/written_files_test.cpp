@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -554,6 +553,25 @@ TEST(NothingLostRoundTwo, EveryFinding)
     fs::remove_all(Root());
 }
 
+// Whether a .TP or .TQ entry opens with the option in bold (.B or .BI),
+// followed by a blank, "=" or the line end. Plain string search: std::regex
+// draws false uninitialised warnings under the sanitizers.
+bool HasOptionEntry(const std::string& options, const std::string& option)
+{
+    for (const std::string entry : {".TP\n", ".TQ\n"}) {
+        for (const std::string macro : {".B ", ".BI "}) {
+            const std::string head = entry + macro + "\\-\\-" + option;
+            for (auto at = options.find(head); at != std::string::npos; at = options.find(head, at + 1)) {
+                const auto next = at + head.size();
+                if (next < options.size() && std::string_view(" =\n").find(options[next]) != std::string_view::npos) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // The manual's OPTIONS: one entry per option, and no stray synopsis.
 TEST(ManPage, EveryOptionHasItsOwnEntry)
 {
@@ -564,9 +582,7 @@ TEST(ManPage, EveryOptionHasItsOwnEntry)
     const std::string options = page.substr(start, end - start);
     for (const std::string option : {"state", "check", "sheet", "json", "input", "save", "decimal\\-separator", "csv",
                                      "sweep", "plot", "version", "help"}) {
-        const std::regex entry("\\.(TP|TQ)\\n\\.BI? \\\\-\\\\-" +
-                               std::regex_replace(option, std::regex("\\\\"), "\\\\") + "[ =\\n]");
-        EXPECT_TRUE(std::regex_search(options, entry)) << "--" << option;
+        EXPECT_TRUE(HasOptionEntry(options, option)) << "--" << option;
     }
     EXPECT_EQ(options.find(".B srcbeam-calc"), std::string::npos) << "the synopsis belongs in SYNOPSIS";
     EXPECT_EQ(options.find("[\\fB"), std::string::npos) << "the synopsis belongs in SYNOPSIS";

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <regex>
 #include <stdexcept>
 
 #include "calc/capacity.h"
@@ -296,6 +295,34 @@ TEST(SheetModel, ResultsAreTheWindowTextsOnceInTheSummary)
     EXPECT_EQ(trial->result, "475.0");
 }
 
+// Whether the line holds a number with a decimal point: a run of digits and
+// points that is digits, one point, digits. The points of a table number
+// such as 3.4.5 do not count. (No std::regex: it draws false uninitialised
+// warnings under the sanitizers.)
+bool HasDecimalPoint(std::string_view line)
+{
+    const auto isNumberChar = [](char c) { return c == '.' || (c >= '0' && c <= '9'); };
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (!isNumberChar(line[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < line.size() && isNumberChar(line[end])) {
+            ++end;
+        }
+        const std::string_view run = line.substr(at, end - at);
+        const auto point = run.find('.');
+        if (point != std::string_view::npos && point > 0 && point + 1 < run.size() &&
+            run.find('.', point + 1) == std::string_view::npos) {
+            return true;
+        }
+        at = end;
+    }
+    return false;
+}
+
 // One spelling of every unit and one decimal separator on the whole sheet,
 // the constants of the formulas included.
 TEST(SheetModel, OneSpellingOfUnitsAndSeparators)
@@ -322,11 +349,11 @@ TEST(SheetModel, OneSpellingOfUnitsAndSeparators)
             }
         }
     }
-    // A decimal point, not the points of a table number such as 3.4.5.
-    const std::regex decimalPoint(R"((^|[^.\d])\d+\.\d+($|[^.\d]))");
     for (const std::string& line : lines) {
-        EXPECT_FALSE(std::regex_search(line, decimalPoint)) << line;
+        EXPECT_FALSE(HasDecimalPoint(line)) << line;
     }
+    EXPECT_TRUE(HasDecimalPoint("取 0.2 mm"));
+    EXPECT_FALSE(HasDecimalPoint("表 3.4.5，0,2 mm"));
     EXPECT_EQ(WithSeparators("表 3.4.5 取 0.2 mm，1.9 × c"), "表 3.4.5 取 0,2 mm，1,9 × c");
     EXPECT_NE(AllText(commaSheet->document).find("0,08 × 12,5"), std::string::npos);
 }
