@@ -1,7 +1,5 @@
 #include "cli/batch_run.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "calc/recorded_run.h"
-#include "cli/beam_checks.h"
-#include "cli/csv_reader.h"
+#include "cli/case_reader.h"
 #include "cli/csv_writer.h"
+#include "cli/json_run.h"
 #include "cli/message_text.h"
+#include "cli/record_text.h"
 #include "cli/sheet_output.h"
 
 namespace srcbeam::cli {
@@ -26,105 +24,13 @@ std::string_view TextOrEmpty(const std::optional<std::string>& text)
     return text ? std::string_view(*text) : std::string_view();
 }
 
-// A header column: a beam input, a check input or a title field.
-using Column = std::variant<Input, CheckInput, TitleField>;
-
-std::optional<Column> FindColumn(std::string_view name)
-{
-    if (const auto input = FindInput(name)) {
-        return *input;
-    }
-    if (const auto check = FindCheckInput(name)) {
-        return *check;
-    }
-    if (const auto field = FindTitleField(name)) {
-        return *field;
-    }
-    return std::nullopt;
-}
-
-// One row's texts, starting from the command's check and title texts.
-struct RowTexts {
-    InputTexts inputs;
-    CheckTexts checks;
-    std::array<std::optional<std::string>, TitleFieldCount> title;
-};
-
-struct RowRun {
-    TBeamState state;
-    RecordedBeam beam;
-    BeamOutcome outcome;
-    std::optional<CheckSettings> settings;
-    // The column a check text that could not be read came from.
-    std::string_view check_error_key;
-};
-
-class Batch {
+class CsvOutput final : public BatchOutput {
 public:
-    Batch(std::ostream& out, const BatchOptions& options) : writer_(out), options_(options) {}
+    CsvOutput(std::ostream& out, const BatchOptions& options) : writer_(out), options_(options) {}
 
-    // Raises a usage CommandError for a header that cannot be used.
-    void OnRecord(CsvRecord& record)
+    void Header(const std::vector<std::string>& names) override
     {
-        if (!header_read_) {
-            if (!record.problem.empty()) {
-                throw UsageError("the header row is malformed: " + LinesText(record.first_line, record.last_line) +
-                                 ": " + std::string(record.problem));
-            }
-            header_read_ = true;
-            ReadHeader(record.fields);
-            return;
-        }
-        ++row_;
-        // The input columns first: the calculation then takes the fields over.
-        for (const std::string& field : record.fields) {
-            writer_.Field(field);
-        }
-        for (std::size_t i = record.fields.size(); i < columns_.size(); ++i) {
-            writer_.Field("");
-        }
-        RowTexts texts{{}, options_.checks, options_.title};
-        RowRun run;
-        Run(record, texts, run);
-        for (const ResultInfo& info : ResultTable) {
-            writer_.Field(TextOrEmpty(run.outcome.results.Text(info.result)));
-        }
-        writer_.Field(TextOrEmpty(run.outcome.error));
-        writer_.Field(run.outcome.error_input ? Describe(*run.outcome.error_input).key : run.check_error_key);
-        if (options_.check) {
-            WriteChecks(texts, run);
-        }
-        writer_.EndRow();
-        if (run.outcome.error) {
-            any_failed_ = true;
-        }
-        if (options_.sheet_directory && run.settings) {
-            const std::string& member = texts.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
-            WriteSheet(*options_.sheet_directory + names_.Next(member, row_) + ".pdf",
-                       {*run.settings, TitleOf(texts.title), run.beam, run.state});
-        }
-    }
-
-    void Finish() { writer_.Finish(); }
-
-    [[nodiscard]] bool HeaderRead() const noexcept { return header_read_; }
-    [[nodiscard]] bool AnyFailed() const noexcept { return any_failed_; }
-
-private:
-    void ReadHeader(const std::vector<std::string>& names)
-    {
-        std::vector<Column> seen;
-        for (const std::string& name : names) {
-            const auto column = FindColumn(name);
-            if (!column) {
-                throw UsageError("unknown column '" + Abbreviated(name) + "' in the header");
-            }
-            if (std::find(seen.begin(), seen.end(), *column) != seen.end()) {
-                throw UsageError("column '" + name + "' given twice in the header");
-            }
-            seen.push_back(*column);
-            columns_.push_back(*column);
-        }
+        columns_ = names.size();
         for (const std::string& name : names) {
             writer_.Field(name);
         }
@@ -142,96 +48,116 @@ private:
         writer_.EndRow();
     }
 
-    // The error column is the error box text, with a long field text it
-    // quotes abbreviated; the input columns repeat the field whole.
-    void Run(CsvRecord& record, RowTexts& texts, RowRun& run) const
+    // The input columns first, whole: the case then takes the fields over.
+    void BeginRow(const CsvRecord& row) override
     {
-        if (!record.problem.empty()) {
-            run.outcome.error = LinesText(record.first_line, record.last_line) + ": " + std::string(record.problem);
-            return;
+        for (const std::string& field : row.fields) {
+            writer_.Field(field);
         }
-        if (record.fields.size() != columns_.size()) {
-            run.outcome.error = LinesText(record.first_line, record.last_line) + ": " +
-                                std::to_string(record.fields.size()) + " fields where the header has " +
-                                std::to_string(columns_.size());
-            return;
-        }
-        for (std::size_t i = 0; i < record.fields.size(); ++i) {
-            std::string& field = record.fields[i];
-            if (const auto* input = std::get_if<Input>(&columns_[i])) {
-                // An empty load cell counts as a load not given.
-                if (!(IsLoad(*input) && field.empty())) {
-                    texts.inputs.Set(*input, std::move(field));
-                }
-            } else if (const auto* check = std::get_if<CheckInput>(&columns_[i])) {
-                // An empty cell leaves the command's text, if any.
-                if (!field.empty()) {
-                    texts.checks.Set(*check, std::move(field));
-                }
-            } else if (!field.empty()) {
-                texts.title[static_cast<std::size_t>(std::get<TitleField>(columns_[i]))] = std::move(field);
-            }
-        }
-        if (texts.inputs.Has(Input::ConcreteGrade)) {
-            if (auto problem = ConcreteTextProblem(texts.inputs.Text(Input::ConcreteGrade))) {
-                run.outcome.error = std::move(problem);
-                run.outcome.error_input = Input::ConcreteGrade;
-                return;
-            }
-        }
-        try {
-            run.settings = ReadCheckSettings(texts.checks);
-        } catch (const CheckInputError& error) {
-            run.outcome.error = error.what();
-            run.check_error_key = Describe(error.Input()).key;
-            return;
-        }
-        if (options_.sheet_directory) {
-            run.beam = RunBeamRecorded(texts.inputs, run.state);
-            run.outcome = run.beam.Outcome();
-        } else {
-            run.outcome = RunBeam(texts.inputs, run.state);
-        }
-        if (run.outcome.error && run.outcome.error_input) {
-            const auto& given = texts.inputs.Given(*run.outcome.error_input);
-            run.outcome.error =
-                ReadableError(*run.outcome.error, given ? *given : texts.inputs.Text(*run.outcome.error_input));
+        for (std::size_t i = row.fields.size(); i < columns_; ++i) {
+            writer_.Field("");
         }
     }
 
-    void WriteChecks(const RowTexts& texts, const RowRun& run)
+    void Row(const CsvRecord& /*row*/, const BeamRecord& record) override
     {
-        if (!run.settings) {
+        const BeamOutcome outcome = record.Outcome();
+        for (const ResultInfo& info : ResultTable) {
+            writer_.Field(TextOrEmpty(outcome.results.Text(info.result)));
+        }
+        writer_.Field(TextOrEmpty(ErrorText(record)));
+        writer_.Field(ErrorKey(record));
+        if (options_.check) {
+            WriteChecks(record);
+        }
+        writer_.EndRow();
+        ++row_;
+        if (options_.sheet_directory && record.settings) {
+            const std::string& member = record.beam.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
+            WriteSheet(*options_.sheet_directory + names_.Next(member, row_) + ".pdf", record);
+        }
+    }
+
+    void Finish() override { writer_.Finish(); }
+
+private:
+    void WriteChecks(const BeamRecord& record)
+    {
+        if (!record.settings) {
             // The row never reached the calculation: nothing to check.
             for (std::size_t i = 0; i <= CheckTable.size(); ++i) {
                 writer_.Field("");
             }
             return;
         }
-        const CheckReport report = CheckBeam(*run.settings, texts.inputs, run.outcome, run.state);
         for (const CheckInfo& info : CheckTable) {
-            writer_.Field(RatioText(report, info.check));
+            writer_.Field(RatioText(record.checks, info.check));
         }
-        writer_.Field(report.VerdictLine());
+        writer_.Field(record.checks.VerdictLine());
     }
 
     CsvWriter writer_;
     const BatchOptions& options_;
-    std::vector<Column> columns_;
+    std::size_t columns_ = 0;
     BatchSheetNames names_;
     std::size_t row_ = 0;
+};
+
+class Batch {
+public:
+    Batch(BatchOutput& output, const BatchOptions& options) : output_(output), options_(options) {}
+
+    // Raises a usage CommandError or a ProblemError for a header that cannot
+    // be used.
+    void OnRecord(CsvRecord& row)
+    {
+        if (!header_read_) {
+            if (!row.problem.empty()) {
+                throw UsageError("the header row is malformed: " + LinesText(row.first_line, row.last_line) + ": " +
+                                 std::string(row.problem));
+            }
+            columns_ = ReadHeader(row.fields);
+            header_read_ = true;
+            output_.Header(row.fields);
+            return;
+        }
+        output_.BeginRow(row);
+        // The sheets need every step; the other outputs the outcome alone.
+        const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
+        auto read = ReadRow(columns_, row, options_.defaults);
+        const BeamRecord record = std::holds_alternative<Problem>(read)
+                                      ? RecordProblem(std::move(std::get<Problem>(read)))
+                                      : RunCase(std::move(std::get<BeamCase>(read)), detail);
+        output_.Row(row, record);
+        any_failed_ = any_failed_ || record.problem || record.runs.Stopped() != nullptr;
+    }
+
+    [[nodiscard]] bool HeaderRead() const noexcept { return header_read_; }
+    [[nodiscard]] bool AnyFailed() const noexcept { return any_failed_; }
+
+private:
+    BatchOutput& output_;
+    const BatchOptions& options_;
+    std::vector<CaseField> columns_;
     bool header_read_ = false;
     bool any_failed_ = false;
 };
 
 }  // namespace
 
+std::unique_ptr<BatchOutput> CsvBatchOutput(std::ostream& out, const BatchOptions& options)
+{
+    return std::make_unique<CsvOutput>(out, options);
+}
+
 BatchOptions BatchOptionsOf(const Invocation& invocation)
 {
     BatchOptions options;
+    options.json = invocation.json;
+    options.print_state = invocation.print_state;
     options.check = invocation.check;
-    options.checks = invocation.checks;
-    options.title = invocation.title;
+    options.defaults.checks = invocation.beam.checks;
+    options.defaults.title = invocation.beam.title;
     if (invocation.sheet_path) {
         if (!invocation.sheet_path->ends_with('/')) {
             throw UsageError("with --csv, --sheet takes a directory ending in /, not '" +
@@ -245,18 +171,20 @@ BatchOptions BatchOptionsOf(const Invocation& invocation)
 
 ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& out, const BatchOptions& options)
 {
-    Batch batch(out, options);
+    const std::unique_ptr<BatchOutput> output =
+        options.json ? JsonBatchOutput(out, options.print_state) : CsvBatchOutput(out, options);
+    Batch batch(*output, options);
     try {
         ReadCsv(in, source, [&batch](CsvRecord& record) { batch.OnRecord(record); });
     } catch (const CsvInputError& error) {
         // The rows checked so far are results too.
-        batch.Finish();
+        output->Finish();
         throw CommandError(ExitStatus::InputOutput, error.what());
     }
     if (!batch.HeaderRead()) {
         throw UsageError("the CSV input has no header row");
     }
-    batch.Finish();
+    output->Finish();
     return batch.AnyFailed() ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 

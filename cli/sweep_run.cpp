@@ -24,11 +24,9 @@ study::Study PrepareSweep(const Invocation& invocation)
 {
     try {
         study::Sweep sweep = study::ParseSweep(*invocation.sweep);
-        CheckSettings settings = ReadCheckSettings(invocation.checks);
-        return {invocation.inputs, settings, std::move(sweep)};
+        CheckSettings settings = ReadCheckSettings(invocation.beam.checks);
+        return {invocation.beam.inputs, settings, std::move(sweep)};
     } catch (const study::SweepError& error) {
-        throw UsageError(error.what());
-    } catch (const CheckInputError& error) {
         throw UsageError(error.what());
     }
 }

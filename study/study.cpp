@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/beam_record.h"
 #include "calc/capacity.h"
 
 namespace srcbeam::study {
@@ -30,11 +31,10 @@ InputTexts PointInputs(const InputTexts& base, Input input, const std::string& t
 
 StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, Input input, const SweepValue& value)
 {
-    const InputTexts inputs = PointInputs(base, input, value.text);
-    TBeamState state;
-    StudyPoint point{value, RunBeam(inputs, state), {}};
-    point.checks = EvaluateChecks(settings, {point.outcome, inputs.HasLoad(), state.Span});
-    return point;
+    BeamCase beam;
+    beam.inputs = PointInputs(base, input, value.text);
+    const BeamRecord record = RunValidatedCase(std::move(beam), settings, RecordDetail::Outcome);
+    return {value, record.Outcome(), record.checks};
 }
 
 std::optional<Check> CheckOf(Result result) noexcept

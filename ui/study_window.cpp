@@ -31,6 +31,7 @@
 #include "study_charts/chart_export.h"
 #include "study_charts/study_chart.h"
 #include "ui/owned_window.h"
+#include "ui/problem_text.h"
 #include "ui/shell.h"
 #include "ui/study_table_model.h"
 #include "ui/window_fields.h"
@@ -263,8 +264,8 @@ void StudyWindow::run()
     } catch (const study::SweepError& error) {
         status_->setText(toQString(error.Chinese()));
         return;
-    } catch (const CheckInputError& error) {
-        status_->setText(QStringLiteral("验算输入有误：") + toQString(error.what()));
+    } catch (const ProblemError& error) {
+        status_->setText(QStringLiteral("验算输入有误：") + problemText(error.problem()));
         return;
     }
     study_ = std::move(next);

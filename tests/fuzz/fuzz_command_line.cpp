@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/beam_record.h"
 #include "calc/beam_run.h"
 #include "calc/design_checks.h"
 #include "cli/command_line.h"
@@ -52,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         return 0;
+    } catch (const ProblemError& error) {
+        // A KEY=TEXT argument read from the command line names no file.
+        if (!error.problem().file.empty()) {
+            std::abort();
+        }
+        return 0;
     }
     // Only single runs that write nothing but their output: no files read or
     // written, no batch, no study.
@@ -59,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         invocation.input_path || invocation.save_path || invocation.sweep || invocation.plot_path) {
         return 0;
     }
-    TBeamState state;
-    (void)RunBeam(invocation.inputs, state);
-    if (!AllFinite(state)) {
+    BeamCase beam;
+    beam.inputs = invocation.beam.inputs;
+    if (!AllFinite(RunCase(beam).state)) {
         std::abort();
     }
     std::ostringstream out;
@@ -69,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::ExitStatus status = cli::ExitStatus::Success;
     try {
         status = cli::RunSingle(invocation, out, err);
-    } catch (const cli::CommandError& error) {
-        // A check text that cannot be read is a usage error, found before the run.
-        if (error.Status() != cli::ExitStatus::Usage || !out.str().empty()) {
+    } catch (const ProblemError& error) {
+        // A check text that cannot be read is found before the run.
+        if (!error.problem().file.empty() || !out.str().empty()) {
             std::abort();
         }
         return 0;

@@ -1,0 +1,68 @@
+#include "cli/problem_text.h"
+
+#include "calc/materials.h"
+#include "cli/csv_reader.h"
+#include "cli/message_text.h"
+
+namespace srcbeam::cli {
+namespace {
+
+// A typed text quoted in a message: a long one abbreviated.
+std::string Quoted(std::string_view text)
+{
+    return "'" + Abbreviated(text) + "'";
+}
+
+// Check texts are quoted whole, as the conversion quotes them.
+std::string QuotedWhole(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+std::string Body(const Problem& problem)
+{
+    const std::string key = problem.field ? std::string(KeyOf(*problem.field)) : std::string();
+    switch (problem.kind) {
+        case ProblemKind::UnknownKey:
+            return "unknown key " + Quoted(problem.value);
+        case ProblemKind::RepeatedKey:
+            return "key " + Quoted(problem.value) + " given twice";
+        case ProblemKind::NotKeyText:
+            return "argument " + Quoted(problem.value) + " is not KEY=TEXT";
+        case ProblemKind::UnknownColumn:
+            return "unknown column " + Quoted(problem.value) + " in the header";
+        case ProblemKind::RepeatedColumn:
+            return "column " + Quoted(problem.value) + " given twice in the header";
+        case ProblemKind::MalformedRow:
+            return LinesText(problem.first_line, problem.last_line) + ": " + problem.detail;
+        case ProblemKind::FieldCount:
+            return LinesText(problem.first_line, problem.last_line) + ": " + problem.value +
+                   " fields where the header has " + std::to_string(problem.expected);
+        case ProblemKind::ConcreteGrade:
+            return "concrete must be " + ConcreteGradeNameList() + " or a list position, not " + Quoted(problem.value);
+        case ProblemKind::NotANumber:
+            return key + ": " + QuotedWhole(problem.value) + " is not a valid floating point value";
+        case ProblemKind::TooLarge:
+            return key + ": " + QuotedWhole(problem.value) + " is too large";
+        case ProblemKind::Negative:
+            return key + ": " + QuotedWhole(problem.value) + " is negative; give the magnitude";
+        case ProblemKind::NotPositive:
+            return key + ": " + QuotedWhole(problem.value) + " is not positive";
+        case ProblemKind::Environment:
+            return "environment must be 一, 二a, 二b, 三a, 三b, 1, 2a, 2b, 3a or 3b, not " + QuotedWhole(problem.value);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ProblemText(const Problem& problem)
+{
+    std::string text = Body(problem);
+    if (!problem.file.empty()) {
+        text = problem.file + ": " + text;
+    }
+    return text;
+}
+
+}  // namespace srcbeam::cli
