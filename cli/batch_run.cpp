@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "cli/case_reader.h"
-#include "cli/csv_writer.h"
+#include "cli/checked_output.h"
 #include "cli/json_run.h"
 #include "cli/message_text.h"
 #include "cli/record_text.h"
 #include "cli/sheet_output.h"
+#include "table/csv_writer.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -26,7 +27,10 @@ std::string_view TextOrEmpty(const std::optional<std::string>& text)
 
 class CsvOutput final : public BatchOutput {
 public:
-    CsvOutput(std::ostream& out, const BatchOptions& options) : writer_(out), options_(options) {}
+    CsvOutput(std::ostream& out, const BatchOptions& options)
+        : out_(out), writer_([&out](std::string_view bytes) { WriteChecked(out, bytes); }), options_(options)
+    {
+    }
 
     void Header(const std::vector<std::string>& names) override
     {
@@ -78,7 +82,11 @@ public:
         }
     }
 
-    void Finish() override { writer_.Finish(); }
+    void Finish() override
+    {
+        writer_.Finish();
+        FlushChecked(out_);
+    }
 
 private:
     void WriteChecks(const BeamRecord& record)
@@ -96,7 +104,8 @@ private:
         writer_.Field(record.checks.VerdictLine());
     }
 
-    CsvWriter writer_;
+    std::ostream& out_;
+    table::CsvWriter writer_;
     const BatchOptions& options_;
     std::size_t columns_ = 0;
     BatchSheetNames names_;

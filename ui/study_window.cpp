@@ -23,13 +23,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <sstream>
 
 #include "calc/design_checks.h"
 #include "calc/materials.h"
-#include "cli/sweep_run.h"
 #include "study_charts/chart_export.h"
 #include "study_charts/study_chart.h"
+#include "table/study_table.h"
 #include "ui/owned_window.h"
 #include "ui/problem_text.h"
 #include "ui/shell.h"
@@ -346,9 +345,11 @@ void StudyWindow::copyTable()
     if (!study_) {
         return;
     }
-    std::ostringstream csv;
-    (void)cli::WriteSweepCsv(*study_, csv);
-    QApplication::clipboard()->setText(toQString(csv.str()));
+    std::string csv;
+    table::CsvWriter writer([&csv](std::string_view bytes) { csv += bytes; });
+    (void)table::WriteStudyTable(*study_, writer);
+    writer.Finish();
+    QApplication::clipboard()->setText(toQString(csv));
     status_->setText(QStringLiteral("表格已复制为 CSV"));
 }
 

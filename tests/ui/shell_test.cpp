@@ -5,7 +5,7 @@
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/app.h"
-#include "ui/program_icon.h"
+#include "drawing/program_icon.h"
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -45,7 +45,7 @@ private slots:
 
     void programIcon()
     {
-        const QImage icon = srcbeam::ui::programIcon();
+        const QImage icon = srcbeam::drawing::programIcon();
         QCOMPARE(icon.size(), QSize(32, 32));
         QCOMPARE(icon.pixelColor(0, 0), QColor(0, 255, 255));
         QCOMPARE(icon.pixelColor(1, 1), QColor(Qt::white));

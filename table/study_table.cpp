@@ -1,0 +1,73 @@
+#include "table/study_table.h"
+
+namespace srcbeam::table {
+namespace {
+
+std::vector<Check> AppliedChecks(const study::Study& study)
+{
+    std::vector<Check> checks;
+    if (!study.Points().empty()) {
+        for (const CheckLine& line : study.Points().front().checks.lines) {
+            checks.push_back(line.check);
+        }
+    }
+    return checks;
+}
+
+}  // namespace
+
+bool WriteStudyTable(const study::Study& study, CsvWriter& writer)
+{
+    const Input varied = study.Values().input;
+    std::vector<Input> columns;
+    for (const InputInfo& info : InputTable) {
+        if (info.input == varied || study.Base().Has(info.input)) {
+            columns.push_back(info.input);
+        }
+    }
+    // Only the checks that apply have a ratio; they are the same at every
+    // point, since they depend on the check inputs and the loads alone.
+    const std::vector<Check> checks = AppliedChecks(study);
+
+    for (const Input input : columns) {
+        writer.Field(Describe(input).key);
+    }
+    // The columns of the batch: results, the error and its input, then the
+    // checks.
+    for (const ResultInfo& info : ResultTable) {
+        writer.Field(info.key);
+    }
+    writer.Field("error");
+    writer.Field("error-input");
+    for (const Check check : checks) {
+        writer.Field(Describe(check).key);
+    }
+    if (study.HasChecks()) {
+        writer.Field("verdict");
+    }
+    writer.EndRow();
+
+    bool anyFailed = false;
+    for (const study::StudyPoint& point : study.Points()) {
+        const InputTexts inputs = study::PointInputs(study.Base(), varied, point.value.text);
+        for (const Input input : columns) {
+            writer.Field(inputs.Text(input));
+        }
+        for (const ResultInfo& info : ResultTable) {
+            writer.Field(point.outcome.results.Text(info.result).value_or(""));
+        }
+        writer.Field(point.outcome.error.value_or(""));
+        writer.Field(point.outcome.error_input ? Describe(*point.outcome.error_input).key : "");
+        for (const CheckLine& line : point.checks.lines) {
+            writer.Field(line.ratio ? FormatRatio(*line.ratio) : "");
+        }
+        if (study.HasChecks()) {
+            writer.Field(point.checks.VerdictLine());
+        }
+        writer.EndRow();
+        anyFailed = anyFailed || point.outcome.error.has_value();
+    }
+    return anyFailed;
+}
+
+}  // namespace srcbeam::table
