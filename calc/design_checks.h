@@ -82,6 +82,7 @@ public:
     [[nodiscard]] bool Has(CheckInput input) const { return texts_[Index(input)].has_value(); }
     [[nodiscard]] const std::optional<std::string>& Given(CheckInput input) const { return texts_[Index(input)]; }
     void Set(CheckInput input, std::string text) { texts_[Index(input)] = std::move(text); }
+    void Clear(CheckInput input) { texts_[Index(input)].reset(); }
 
 private:
     std::array<std::optional<std::string>, CheckInputCount> texts_;

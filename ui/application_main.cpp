@@ -1,10 +1,10 @@
 #include "ui/application_main.h"
 
-#include "calc/beam_state.h"
 #include "ui/app.h"
 #include "ui/beam_file_actions.h"
 #include "ui/main_window.h"
 #include "ui/serviceability_window.h"
+#include "ui/session.h"
 #include "ui/sheet_export.h"
 #include "ui/shell.h"
 #include "ui/study_window.h"
@@ -14,18 +14,19 @@ namespace srcbeam::ui {
 int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afterCreate)
 {
     SrcbeamApplication app(argc, argv);
-    TBeamState BeamState;
+    // The beam the windows work on, before the windows.
+    Session session;
 
-    TForm1 Form1(BeamState);
+    TForm1 Form1(session.beamState);
     // Owned by the main window, destroyed before it.
-    TForm2 Form2(BeamState, &Form1);
+    TForm2 Form2(session.beamState, &Form1);
     Form1.setCrackAndDeflectionWindow(&Form2);
+    session.attachWindows(&Form1, &Form2);
     WindowShell shell(&Form1, {&Form2});
-    BeamRuns runs;
-    Form1.recordRunsIn(&runs);
-    Form2.recordRunsIn(&runs);
-    shell.addMenuAction((new SheetExport(BeamState, runs, &Form1))->action());
-    installBeamFileActions(shell, &Form1, &Form2);
+    Form1.recordRunsIn(&session.runs);
+    Form2.recordRunsIn(&session.runs);
+    shell.addMenuAction((new SheetExport(session, &Form1))->action());
+    installBeamFileActions(shell, session);
     installStudyWindow(shell, &Form1, &Form2);
     if (afterCreate) {
         afterCreate(Form1);

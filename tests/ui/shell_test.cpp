@@ -2,10 +2,10 @@
 #include <QTimer>
 
 #include "calc/decimal_separator.h"
+#include "drawing/program_icon.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/app.h"
-#include "drawing/program_icon.h"
 
 class ShellTest : public QObject {
     Q_OBJECT
