@@ -111,4 +111,16 @@ private:
     StateField step_ = nullptr;  // none while a text is read
 };
 
+// Calls run with std::true_type when there is an observer and with
+// std::false_type when there is none, so each case has its own code.
+template <class Run>
+void WithObserverOrNot(const CalculationObserver* observer, Run&& run)
+{
+    if (observer != nullptr) {
+        std::forward<Run>(run)(std::true_type{});
+    } else {
+        std::forward<Run>(run)(std::false_type{});
+    }
+}
+
 }  // namespace srcbeam

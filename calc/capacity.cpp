@@ -133,11 +133,9 @@ template <class Number>
 void CalculateCapacityIn(TBeamState& state, const InputSource& inputs, ResultSink& results,
                          CalculationObserver* observer)
 {
-    if (observer != nullptr) {
-        RunCapacity<Number, true>(state, inputs, results, observer);
-    } else {
-        RunCapacity<Number, false>(state, inputs, results, observer);
-    }
+    WithObserverOrNot(observer, [&](auto observed) {
+        RunCapacity<Number, decltype(observed)::value>(state, inputs, results, observer);
+    });
 }
 
 template void CalculateCapacityIn<Ext>(TBeamState&, const InputSource&, ResultSink&, CalculationObserver*);

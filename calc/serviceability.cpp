@@ -128,11 +128,9 @@ template <class Number>
 void CalculateServiceabilityIn(TBeamState& state, const InputSource& inputs, ResultSink& results,
                                CalculationObserver* observer)
 {
-    if (observer != nullptr) {
-        RunServiceability<Number, true>(state, inputs, results, observer);
-    } else {
-        RunServiceability<Number, false>(state, inputs, results, observer);
-    }
+    WithObserverOrNot(observer, [&](auto observed) {
+        RunServiceability<Number, decltype(observed)::value>(state, inputs, results, observer);
+    });
 }
 
 template void CalculateServiceabilityIn<Ext>(TBeamState&, const InputSource&, ResultSink&, CalculationObserver*);
