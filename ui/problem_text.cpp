@@ -36,12 +36,12 @@ QString body(const Problem& problem)
     switch (problem.kind) {
         case ProblemKind::UnknownKey:
         case ProblemKind::UnknownColumn:
-            return QStringLiteral("%1 不是已知的输入项。").arg(value);
+            return QStringLiteral("%1不是已知的输入项。").arg(value);
         case ProblemKind::RepeatedKey:
         case ProblemKind::RepeatedColumn:
-            return QStringLiteral("%1 给出了两次。").arg(value);
+            return QStringLiteral("%1给出了两次。").arg(value);
         case ProblemKind::NotKeyText:
-            return QStringLiteral("%1 不是“名称=内容”的形式。").arg(value);
+            return QStringLiteral("%1不是“名称=内容”的形式。").arg(value);
         case ProblemKind::MalformedRow:
             return lines(problem) + QStringLiteral("的引号不成对，无法读出各项内容。");
         case ProblemKind::FieldCount:
@@ -49,18 +49,18 @@ QString body(const Problem& problem)
                                         .arg(toQString(problem.value))
                                         .arg(problem.expected);
         case ProblemKind::ConcreteGrade:
-            return QStringLiteral("%1 不是可选的等级（%2）。")
+            return QStringLiteral("%1不是可选的等级（%2）。")
                 .arg(value, toQString(ConcreteGradeNameList()).replace(QStringLiteral(", "), QStringLiteral("、")));
         case ProblemKind::NotANumber:
-            return QStringLiteral("%1 不是有效的数值。").arg(value);
+            return QStringLiteral("%1不是有效的数值。").arg(value);
         case ProblemKind::TooLarge:
-            return QStringLiteral("%1 数值过大。").arg(value);
+            return QStringLiteral("%1数值过大。").arg(value);
         case ProblemKind::Negative:
-            return QStringLiteral("%1 为负数，请填写其绝对值。").arg(value);
+            return QStringLiteral("%1为负数，请填写其绝对值。").arg(value);
         case ProblemKind::NotPositive:
-            return QStringLiteral("%1 须大于零。").arg(value);
+            return QStringLiteral("%1须大于零。").arg(value);
         case ProblemKind::Environment:
-            return QStringLiteral("%1 不是环境类别，请选 一、二a、二b、三a 或 三b。").arg(value);
+            return QStringLiteral("%1不是环境类别，请选 一、二a、二b、三a 或 三b。").arg(value);
     }
     return {};
 }

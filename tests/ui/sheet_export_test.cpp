@@ -179,7 +179,7 @@ private slots:
                      clickButton(dialog, QStringLiteral("保存…"));
                      dialog->reject();
                  });
-                 QCOMPARE(message, QStringLiteral("弯矩设计值：“5OO” 不是有效的数值。"));
+                 QCOMPARE(message, QStringLiteral("弯矩设计值：“5OO”不是有效的数值。"));
              }},
         };
         for (const auto& [name, row] : rows) {
