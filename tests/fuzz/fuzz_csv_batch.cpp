@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.Status() != ExitStatus::InputOutput) {
             Fail();
         }
-    } catch (const ProblemError&) {
+    } catch (const srcbeam::ProblemError&) {
         // A header column that names no field, or one twice: a usage error.
         return 0;
     }
