@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan fuzz lint bench clean
+.PHONY: all deps configure build run test test-asan fuzz lint bench web test-web clean
 
 all: build
 
@@ -33,15 +33,31 @@ fuzz: deps
 	scripts/fuzz $(FUZZ_SECONDS)
 
 # The sources this build compiles; the Windows-only ones are not among them.
-LINT_SOURCES := $(filter-out %_windows.cpp,$(wildcard calc/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp \
+LINT_SOURCES := $(filter-out %_windows.cpp,$(wildcard calc/*.cpp filewrite/*.cpp sections/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp \
                   study_charts/*.cpp sheet/*.cpp drawing/*.cpp))
+
+# clang-tidy reads the build's compile commands less the precompiled headers,
+# which are in GCC's own format; one file at a time on each core.
+LINT_DB := $(BUILD_DIR)/lint
+LINT_JOBS ?= $(shell nproc)
 
 lint: build
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
-	clang-tidy --quiet -p $(BUILD_DIR) $(LINT_SOURCES)
+	mkdir -p $(LINT_DB)
+	sed 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##' $(BUILD_DIR)/compile_commands.json \
+	  >$(LINT_DB)/compile_commands.json
+	printf '%s\n' $(LINT_SOURCES) | xargs -P $(LINT_JOBS) -n 1 clang-tidy --quiet -p $(LINT_DB)
 
 bench: build
 	cmake --build --preset $(PRESET) --target bench
+
+# The page, build/web/index.html: one file that opens in any browser.
+web:
+	@scripts/install-deps --web
+	web/build
+
+test-web: web
+	web/run-tests
 
 clean:
 	rm -rf build

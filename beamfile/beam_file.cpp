@@ -5,9 +5,9 @@
 #include <iterator>
 #include <system_error>
 
-#include "beamfile/atomic_write.h"
 #include "beamfile/sections.h"
 #include "beamfile/separator_swap.h"
+#include "filewrite/atomic_write.h"
 
 namespace srcbeam::beamfile {
 namespace {
@@ -17,6 +17,12 @@ namespace {
 constexpr std::streamsize LargestFile = 1 << 20;
 
 }  // namespace
+
+std::size_t LineOf(const BeamFile& file, std::string_view section, std::string_view key)
+{
+    const auto found = file.lines.find(std::string(section) + "/" + std::string(key));
+    return found == file.lines.end() ? 0 : found->second;
+}
 
 void ConvertToSeparator(BeamFile& file, std::string_view separator)
 {
@@ -54,12 +60,19 @@ BeamFile ReadBeamFile(const std::string& path)
 
 void WriteBeamFile(const std::string& path, const BeamFile& file)
 {
+    const std::string failed = path.empty() ? "cannot save: " : "cannot save " + path + ": ";
     try {
-        WriteFileAtomically(path, SerializeBeamFile(file));
+        const std::string text = SerializeBeamFile(file);
+        // A file that could not be opened again is no file saved.
+        if (text.size() > static_cast<std::size_t>(LargestFile)) {
+            throw BeamFileError("the file would be " + std::to_string(text.size()) + " bytes, more than the " +
+                                std::to_string(LargestFile) + " a beam file may hold");
+        }
+        filewrite::WriteFileAtomically(path, text);
     } catch (const BeamFileError& error) {
-        throw BeamFileError("cannot save " + path + ": " + error.what());
-    } catch (const std::system_error& error) {
-        throw BeamFileError("cannot save " + path + ": " + error.what());
+        throw BeamFileError(failed + error.what());
+    } catch (const filewrite::WriteError& error) {
+        throw BeamFileError(failed + error.what());
     }
 }
 

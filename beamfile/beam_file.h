@@ -10,6 +10,8 @@
 // Texts, not numbers: a number read back from JSON would be re-rounded and
 // re-formatted, and the calculation rounds the typed decimal text itself.
 
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,11 +30,21 @@ struct BeamFile {
     // The separator the numeric texts were typed with.
     std::string decimalSeparator = ".";
     InputTexts inputs;
+    // "section" among the inputs: a standard section, which sets hs, bs, tw
+    // and tf where the file is used.
+    std::optional<std::string> section;
     // The design actions and limits of the checks.
     CheckTexts check;
     // The title block of the calculation sheet; an empty text is not saved.
     TitleBlock title;
+    // Where each text stood in the file read, by "section/key" ("check/
+    // environment"), so that a text the calculation cannot use is reported
+    // with its line. Not saved.
+    std::map<std::string, std::size_t, std::less<>> lines;
 };
+
+// The line of a text in the file it was read from, or 0.
+[[nodiscard]] std::size_t LineOf(const BeamFile& file, std::string_view section, std::string_view key);
 
 // A file that cannot be read or written. The message names the file and, for
 // a file that cannot be used, the line and what is wrong with it.

@@ -190,7 +190,9 @@ private:
             return NotAnObject();
         }
         if (stack_.back() == Level::Section) {
-            section_->set(file_, key_, std::move(value));
+            if (section_->set(file_, key_, std::move(value))) {
+                file_.lines[std::string(section_->name) + "/" + key_] = LineAt(Reached());
+            }
         } else if (stack_.back() == Level::Top) {
             if (key_ == "format") {
                 formatSeen_ = true;
@@ -202,6 +204,12 @@ private:
                 separatorSeen_ = true;
                 if (value.empty() || Utf8CharacterLength(value) != value.size()) {
                     AddOther("\"decimal-separator\" must be one character, not " + Quoted(value));
+                } else if (IsPartOfANumber(value)) {
+                    // As with --decimal-separator: "6.8" typed with "8" as the
+                    // separator would be read as 68.
+                    AddOther("\"decimal-separator\" cannot be " + Quoted(value) +
+                             ": a digit, sign, exponent letter, blank or control character would make numbers "
+                             "ambiguous");
                 } else {
                     file_.decimalSeparator = std::move(value);
                 }
@@ -292,20 +300,40 @@ private:
         }
     }
 
-    void AddOther(const std::string& message) { problems_.Add(problems_.other, Here(message)); }
+    // Only the first problem of a kind is reported: a file of a million
+    // unknown keys costs no million messages.
+    void AddOther(const std::string& message)
+    {
+        if (!problems_.other) {
+            problems_.other = Here(message);
+        }
+    }
+
+    [[nodiscard]] std::size_t Reached() const { return static_cast<std::size_t>(*reached_ - content_.data()); }
 
     // The message for the place the parser has reached: the line of the last
     // character it has taken before its one character of look-ahead.
-    std::string Here(const std::string& message) const
+    std::string Here(const std::string& message) { return At(Reached(), message); }
+
+    std::string At(std::size_t position, const std::string& message)
     {
-        return At(static_cast<std::size_t>(*reached_ - content_.data()), message);
+        return std::string(fileName_) + ", line " + std::to_string(LineAt(position)) + ": " + message;
     }
 
-    std::string At(std::size_t position, const std::string& message) const
+    // Lines are counted on from the place asked about last, which only moves
+    // forward as the parser reads: reading stays linear in the file's length
+    // however many keys are reported or remembered.
+    std::size_t LineAt(std::size_t position)
     {
         const std::size_t end = std::min(position > 0 ? position - 1 : 0, content_.size());
-        const auto line = std::count(content_.begin(), content_.begin() + static_cast<std::ptrdiff_t>(end), '\n') + 1;
-        return std::string(fileName_) + ", line " + std::to_string(line) + ": " + message;
+        if (end < counted_) {
+            counted_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<std::size_t>(std::count(content_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                                     content_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+        counted_ = end;
+        return line_;
     }
 
     // The library's message without its prefix and position, which the
@@ -314,6 +342,11 @@ private:
     // the message itself stays text.
     static std::string Explanation(std::string_view what)
     {
+        // "[json.exception.out_of_range.406] number overflow ...": the
+        // library's name for the error is no reason.
+        if (what.starts_with("[json.exception.")) {
+            what.remove_prefix(std::min(what.find("] ") + 2, what.size()));
+        }
         const auto column = what.find("column ");
         const auto colon = what.find(": ", column == std::string_view::npos ? 0 : column);
         if (colon != std::string_view::npos) {
@@ -349,6 +382,8 @@ private:
     BeamFile file_;
     std::optional<std::string> syntax_;
     Problems problems_;
+    std::size_t counted_ = 0;  // the line counter has counted the bytes before this
+    std::size_t line_ = 1;
     bool formatSeen_ = false;
     bool versionSeen_ = false;
     bool separatorSeen_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "beamfile/beam_file.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::beamfile {
 
@@ -26,6 +27,10 @@ namespace detail {
 
 inline bool SetInput(BeamFile& file, std::string_view key, std::string text)
 {
+    if (key == sections::SectionKey) {
+        file.section = std::move(text);
+        return true;
+    }
     const auto input = FindInput(key);
     if (input) {
         file.inputs.Set(*input, std::move(text));
@@ -36,6 +41,9 @@ inline bool SetInput(BeamFile& file, std::string_view key, std::string text)
 inline std::vector<std::pair<std::string_view, std::string>> InputEntries(const BeamFile& file)
 {
     std::vector<std::pair<std::string_view, std::string>> entries;
+    if (file.section) {
+        entries.emplace_back(sections::SectionKey, *file.section);
+    }
     for (const InputInfo& info : InputTable) {
         if (const auto& text = file.inputs.Given(info.input)) {
             entries.emplace_back(info.key, *text);

@@ -58,6 +58,17 @@ std::size_t Utf8CharacterLength(std::string_view text) noexcept
     return length;
 }
 
+bool IsPartOfANumber(std::string_view character) noexcept
+{
+    const auto first = static_cast<unsigned char>(character.front());
+    if (character.size() == 1) {
+        return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == 'e' || first == 'E' ||
+               first <= ' ' || first == 0x7F;
+    }
+    // U+0080 to U+009F, the C1 controls, and U+00A0, the no-break space.
+    return first == 0xC2 && static_cast<unsigned char>(character[1]) <= 0xA0;
+}
+
 std::string_view DecimalSeparator() noexcept
 {
     return CurrentSeparator();

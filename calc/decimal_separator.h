@@ -19,6 +19,12 @@ bool SetDecimalSeparator(std::string_view character);
 // it is one character, "." otherwise.
 [[nodiscard]] std::string DecimalSeparatorFromLocale(std::string_view locale_decimal_point);
 
+// Whether a separator would make numbers ambiguous: a digit, a sign, an
+// exponent letter, a blank or a control character, which a number may already
+// hold or which cannot be seen. The character is one well-formed UTF-8
+// character.
+[[nodiscard]] bool IsPartOfANumber(std::string_view character) noexcept;
+
 // The length of the well-formed UTF-8 character that begins the text, or 0.
 [[nodiscard]] std::size_t Utf8CharacterLength(std::string_view text) noexcept;
 

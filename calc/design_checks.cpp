@@ -1,12 +1,12 @@
 #include "calc/design_checks.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/numeric_field.h"
 #include "calc/problem.h"
+#include "calc/portable_std.h"
 
 namespace srcbeam {
 namespace {
@@ -214,6 +214,7 @@ CheckSettings ReadCheckSettings(const CheckTexts& texts)
             throw ProblemError(CheckProblem(ProblemKind::Environment, CheckInput::Environment, *given));
         }
         settings.environment = *environment;
+        settings.environment_given = true;
     }
     settings.crack_limit = ReadPositive(texts, CheckInput::CrackLimit);
     settings.deflection_limit = ReadPositive(texts, CheckInput::DeflectionLimit);
@@ -311,11 +312,7 @@ std::string CheckReport::Conclusion() const
 
 std::string FormatRatio(double ratio)
 {
-    // Room for the widest double in fixed form, so the conversion cannot fail.
-    std::array<char, 400> buffer{};
-    const char* end =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), ratio, std::chars_format::fixed, 3).ptr;
-    std::string text(static_cast<const char*>(buffer.data()), end);
+    std::string text = FixedDecimalText(ratio, 3);
     if (const auto point = text.find('.'); point != std::string::npos) {
         text.replace(point, 1, DecimalSeparator());
     }

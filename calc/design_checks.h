@@ -94,6 +94,7 @@ struct CheckSettings {
     std::optional<double> design_moment;  // kN·m
     std::optional<double> design_shear;   // kN
     Environment environment = Environment::One;
+    bool environment_given = false;          // false: class 一 assumed
     std::optional<double> crack_limit;       // mm
     std::optional<double> deflection_limit;  // mm
 };

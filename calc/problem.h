@@ -39,6 +39,8 @@ enum class ProblemKind {
     Negative,
     NotPositive,
     Environment,
+    // A section cell that names no standard section (detail: why).
+    Section,
 };
 
 // Any field a beam can be given.
@@ -52,7 +54,7 @@ struct Problem {
     std::size_t first_line = 0;
     std::size_t last_line = 0;  // 0 when not read from lines
     std::size_t expected = 0;   // the header's field count, for FieldCount
-    std::string detail;         // the CSV reader's reason, for MalformedRow
+    std::string detail;         // the CSV reader's reason, for MalformedRow and Section
 };
 
 // Raised by the readers and the validation for a problem that ends what they

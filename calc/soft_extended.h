@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "calc/portable_std.h"
 #include "calc/wide_arithmetic.h"
 
 namespace srcbeam {
@@ -203,7 +204,7 @@ private:
 
 constexpr SoftExtended SoftExtended::FromDouble(double value) noexcept
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63U) != 0;
     const auto field = static_cast<int>((bits >> 52U) & 0x7FFU);
     const std::uint64_t fraction = bits & ((1ULL << 52U) - 1);
@@ -234,18 +235,18 @@ constexpr double SoftExtended::ToDouble() const noexcept
 {
     const std::uint64_t sign = SignBit() ? 1ULL << 63U : 0;
     if (IsNaN()) {
-        return std::bit_cast<double>(sign | 0x7FF8000000000000ULL);
+        return BitCast<double>(sign | 0x7FF8000000000000ULL);
     }
     if (IsInfinity()) {
-        return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+        return BitCast<double>(sign | 0x7FF0000000000000ULL);
     }
     if (IsZero()) {
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     }
     const Unpacked u = Unpack();
     const int field = u.exponent - Bias + 1023;
     if (field >= 0x7FF) {
-        return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+        return BitCast<double>(sign | 0x7FF0000000000000ULL);
     }
     // Keep 53 bits (fewer for a subnormal double) with the dropped ones
     // below; the integer bit adds itself to the exponent field, so a
@@ -258,7 +259,7 @@ constexpr double SoftExtended::ToDouble() const noexcept
     if (low > half || (low == half && (bits & 1U) != 0)) {
         ++bits;
     }
-    return std::bit_cast<double>(sign | bits);
+    return BitCast<double>(sign | bits);
 }
 
 constexpr std::uint64_t SoftExtended::RoundToUnsigned() const noexcept

@@ -49,6 +49,9 @@ public:
             }
             writer_.Field("verdict");
         }
+        if (options_.sheet_directory) {
+            writer_.Field("sheet");
+        }
         writer_.EndRow();
     }
 
@@ -63,23 +66,31 @@ public:
         }
     }
 
-    void Row(const CsvRecord& /*row*/, const BeamRecord& record) override
+    void Row(const CsvRecord& row, const BeamRecord& record) override
     {
         const BeamOutcome outcome = record.Outcome();
+        ++row_;
+        // A row that failed says on which line it stands, as a malformed one
+        // does by its problem.
+        std::string error(TextOrEmpty(ErrorText(record)));
+        const bool linesInProblem = record.problem && (record.problem->kind == ProblemKind::MalformedRow ||
+                                                       record.problem->kind == ProblemKind::FieldCount);
+        if (!error.empty() && !linesInProblem) {
+            error = LinesText(row.first_line, row.last_line) + ": " + error;
+        }
+        const std::string sheet = WriteRowSheet(record, error);
         for (const ResultInfo& info : ResultTable) {
             writer_.Field(TextOrEmpty(outcome.results.Text(info.result)));
         }
-        writer_.Field(TextOrEmpty(ErrorText(record)));
+        writer_.Field(error);
         writer_.Field(ErrorKey(record));
         if (options_.check) {
             WriteChecks(record);
         }
-        writer_.EndRow();
-        ++row_;
-        if (options_.sheet_directory && record.settings) {
-            const std::string& member = record.beam.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
-            WriteSheet(*options_.sheet_directory + names_.Next(member, row_) + ".pdf", record);
+        if (options_.sheet_directory) {
+            writer_.Field(sheet);
         }
+        writer_.EndRow();
     }
 
     void Finish() override
@@ -88,7 +99,29 @@ public:
         FlushChecked(out_);
     }
 
+    [[nodiscard]] std::size_t SheetsNotWritten() const noexcept override { return sheets_not_written_; }
+
 private:
+    // The row's sheet, when the batch writes sheets and the row got as far as
+    // the check texts; the file written, or none. A sheet that cannot be
+    // written is the row's error and the batch goes on.
+    std::string WriteRowSheet(const BeamRecord& record, std::string& error)
+    {
+        if (!options_.sheet_directory || !record.settings) {
+            return {};
+        }
+        const std::string& member = record.beam.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
+        std::string path = *options_.sheet_directory + names_.Next(member, row_) + ".pdf";
+        try {
+            WriteSheet(path, record);
+        } catch (const CommandError& failure) {
+            error = error.empty() ? failure.what() : error + "; " + failure.what();
+            ++sheets_not_written_;
+            return {};
+        }
+        return path;
+    }
+
     void WriteChecks(const BeamRecord& record)
     {
         if (!record.settings) {
@@ -110,6 +143,7 @@ private:
     std::size_t columns_ = 0;
     BatchSheetNames names_;
     std::size_t row_ = 0;
+    std::size_t sheets_not_written_ = 0;
 };
 
 class Batch {
@@ -133,10 +167,14 @@ public:
         output_.BeginRow(row);
         // The sheets need every step; the other outputs the outcome alone.
         const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
-        auto read = ReadRow(columns_, row, options_.defaults);
-        const BeamRecord record = std::holds_alternative<Problem>(read)
-                                      ? RecordProblem(std::move(std::get<Problem>(read)))
-                                      : RunCase(std::move(std::get<BeamCase>(read)), detail);
+        RowCase read = ReadRow(columns_, row, options_.defaults);
+        BeamRecord record;
+        if (read.problem) {
+            record = RecordProblem(std::move(*read.problem));
+            record.beam = std::move(read.beam);
+        } else {
+            record = RunCase(std::move(read.beam), detail);
+        }
         output_.Row(row, record);
         any_failed_ = any_failed_ || record.problem || record.runs.Stopped() != nullptr;
     }
@@ -147,7 +185,7 @@ public:
 private:
     BatchOutput& output_;
     const BatchOptions& options_;
-    std::vector<CaseField> columns_;
+    std::vector<CaseColumn> columns_;
     bool header_read_ = false;
     bool any_failed_ = false;
 };
@@ -194,6 +232,12 @@ ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& o
         throw UsageError("the CSV input has no header row");
     }
     output->Finish();
+    // Every row is in the output; a sheet not written is still a file lost.
+    if (output->SheetsNotWritten() > 0) {
+        throw CommandError(ExitStatus::InputOutput, std::to_string(output->SheetsNotWritten()) +
+                                                        " of the sheets could not be written; the error column of "
+                                                        "their rows says why");
+    }
     return batch.AnyFailed() ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 
@@ -204,7 +248,7 @@ ExitStatus RunBatch(const std::string& path, std::ostream& out, const BatchOptio
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw UsageError("cannot open '" + Abbreviated(path) + "': " + std::strerror(errno));
+        throw CommandError(ExitStatus::InputOutput, "cannot open '" + Abbreviated(path) + "': " + std::strerror(errno));
     }
     return RunBatch(file, "'" + Abbreviated(path) + "'", out, options);
 }

@@ -39,10 +39,13 @@ public:
     // Writes what is still buffered; raises an InputOutput CommandError when
     // the stream fails.
     virtual void Finish() = 0;
+    // The rows whose sheet could not be written; each is that row's error.
+    [[nodiscard]] virtual std::size_t SheetsNotWritten() const noexcept { return 0; }
 };
 
 // The CSV rows: the input columns as read, the results, "error" and
-// "error-input", then, with --check, the ratios and the verdict.
+// "error-input", then, with --check, the ratios and the verdict, then, with
+// sheets, the file of each row's sheet.
 [[nodiscard]] std::unique_ptr<BatchOutput> CsvBatchOutput(std::ostream& out, const BatchOptions& options);
 
 // Checks one beam per CSV record (see --help) and writes the results.

@@ -2,7 +2,10 @@
 
 #include "beamfile/beam_file.h"
 #include "calc/decimal_separator.h"
+#include "calc/design_checks.h"
+#include "calc/problem.h"
 #include "cli/exit_status.h"
+#include "cli/section_key.h"
 
 namespace srcbeam::cli {
 
@@ -15,6 +18,7 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         throw CommandError(ExitStatus::InputOutput, error.what());
     }
     beamfile::ConvertToSeparator(file, DecimalSeparator());
+    TakeSectionFromBeamFile(invocation, file);
     BeamCase& beam = invocation.beam;
     for (const InputInfo& info : InputTable) {
         const auto& text = file.inputs.Given(info.input);
@@ -31,11 +35,25 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         }
         beam.inputs.Set(info.input, *text);
     }
+    // A check text the file holds is the file's problem, with its line; one
+    // given on the command line stays a usage error, found later.
+    CheckTexts fromFile;
     for (const CheckInputInfo& info : CheckInputTable) {
         const auto& text = file.check.Given(info.input);
         if (text && !beam.checks.Has(info.input)) {
+            fromFile.Set(info.input, *text);
             beam.checks.Set(info.input, *text);
         }
+    }
+    try {
+        (void)ReadCheckSettings(fromFile);
+    } catch (ProblemError& error) {
+        Problem problem = error.problem();
+        problem.file = *invocation.input_path;
+        if (problem.field) {
+            problem.first_line = problem.last_line = beamfile::LineOf(file, "check", KeyOf(*problem.field));
+        }
+        throw ProblemError(std::move(problem));
     }
     for (const TitleFieldInfo& info : TitleFieldTable) {
         auto& given = beam.title[static_cast<std::size_t>(info.field)];

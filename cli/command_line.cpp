@@ -6,6 +6,8 @@
 #include "calc/results.h"
 #include "cli/exit_status.h"
 #include "cli/message_text.h"
+#include "cli/section_key.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -95,6 +97,13 @@ void AddKey(Invocation& invocation, std::string_view arg)
     }
     const std::string_view name = arg.substr(0, equals);
     const std::string_view value = arg.substr(equals + 1);
+    if (name == sections::SectionKey) {
+        if (invocation.section) {
+            throw UsageError("key " + Quoted(name) + " given twice");
+        }
+        invocation.section = std::string(value);
+        return;
+    }
     const auto field = FindCaseField(name);
     if (!field) {
         ThrowArgumentProblem(ProblemKind::UnknownKey, name);
@@ -183,19 +192,6 @@ std::string ResultNames()
     return names;
 }
 
-// A separator that a number may already hold, or that cannot be seen, would
-// make the result texts ambiguous.
-bool PartOfANumber(std::string_view character)
-{
-    const auto first = static_cast<unsigned char>(character.front());
-    if (character.size() == 1) {
-        return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == 'e' || first == 'E' ||
-               first <= ' ' || first == 0x7F;
-    }
-    // U+0080 to U+009F, the C1 controls, and U+00A0, the no-break space.
-    return first == 0xC2 && static_cast<unsigned char>(character[1]) <= 0xA0;
-}
-
 }  // namespace
 
 Invocation ParseCommandLine(const std::vector<std::string_view>& args)
@@ -214,7 +210,7 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             if (character.empty() || Utf8CharacterLength(character) != character.size()) {
                 throw UsageError("--decimal-separator needs exactly one character, got " + Quoted(character));
             }
-            if (PartOfANumber(character)) {
+            if (IsPartOfANumber(character)) {
                 throw UsageError("--decimal-separator cannot be " + Quoted(character) +
                                  ": a digit, sign, exponent letter, blank or control character would make "
                                  "numbers ambiguous");
@@ -248,14 +244,14 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             }
             if (arg == SheetOption) {
                 if (i + 1 == args.size()) {
-                    throw UsageError("--sheet needs a file name (.pdf, .html or .odt)");
+                    throw UsageError("--sheet needs a file name (.pdf, .html or .docx)");
                 }
                 invocation.sheet_path = std::string(args[++i]);
             } else {
                 invocation.sheet_path = std::string(arg.substr(SheetOption.size() + 1));
             }
             if (invocation.sheet_path->empty()) {
-                throw UsageError("--sheet needs a file name (.pdf, .html or .odt)");
+                throw UsageError("--sheet needs a file name (.pdf, .html or .docx)");
             }
         } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
             throw UsageError("unknown option " + Quoted(arg));
@@ -270,6 +266,7 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
     }
     CheckSweepOptions(invocation);
+    CheckSectionKey(invocation);
     if (invocation.sheet_path && !invocation.csv_path && invocation.sheet_path->ends_with('/')) {
         throw UsageError("--sheet takes a file name; a directory ending in / goes with --csv");
     }
@@ -302,7 +299,11 @@ mid-span deflection. Each invocation starts from a fresh beam state.
 
 Keys, in the order the calculation reads them (text used when absent):
 )" + KeyLines() +
-           R"(
+           R"(  section           a GB/T 11263-2017 hot-rolled H section, HN400×200×8×13
+                    (x, X or * for ×, blanks and lower case allowed, H for
+                    the series code): sets hs, bs, tw and tf to the
+                    standard's values; not with any of them
+
 Design checks and the calculation sheet (optional; an empty text is not given):
 )" + ExtraKeyLines() +
            R"(
@@ -328,7 +329,7 @@ Options:
                            NAMES or verdict=无法验算 NAMES; with --csv these
                            become columns after the error column
   --sheet FILE             also write the calculation sheet; .pdf, .html or
-                           .odt by the extension; with --csv, a directory
+                           .docx by the extension; with --csv, a directory
                            ending in / gets one sheet per row, named from the
                            member column or the row number
   --input BEAMFILE         take the inputs from a beam file (.srcbeam, as the
@@ -352,7 +353,13 @@ Options:
                            are FROM + i*STEP up to TO, or the list (';'
                            between the values when ',' is the decimal
                            separator); the concrete grade steps through its
-                           list (concrete=C20:C35)
+                           list (concrete=C20:C35); section=HN,HW400×400×13×21
+                           takes series and sections, ordered by mass per
+                           metre, with as = as-prime = (h - hs)/2 unless
+                           given; a section with hs >= h or bs >= b does not
+                           fit (不适用); the last line on standard error is
+                           lightest= and the lightest fitting section that
+                           passes every check, or nothing
   --plot FILE.svg|FILE.png with --sweep, also one chart per result, written
                            as FILE-RESULT.svg or FILE-RESULT.png
   --version                show the version and the extended-precision backend
@@ -371,11 +378,14 @@ longer than 64 characters is quoted in a message by its first 64 and
 "… (N characters)".
 
 Batch mode: the output repeats the input columns and adds the results,
-"error" and "error-input" (the key the error came from, when known). Line
-numbers count CR, LF and CRLF line ends; blank lines are skipped. A
-malformed line gets its own row, its error "line N: unterminated quote",
-"line N: stray quote in an unquoted field" or "line N: stray quote in a
-quoted field", and reading goes on at the next line.
+"error" and "error-input" (the key the error came from, when known); with
+--sheet DIR/ a last column "sheet" names the file written for the row, and
+a sheet that cannot be written is the row's error. The error of a row
+begins with its line ("line N: "). Line numbers count CR, LF and CRLF line
+ends; blank lines are skipped. A malformed line gets its own row, its error
+"line N: unterminated quote", "line N: stray quote in an unquoted field" or
+"line N: stray quote in a quoted field", and reading goes on at the next
+line.
 
 Exit status:
   0  success
@@ -383,10 +393,11 @@ Exit status:
      before it and the state still printed); in batch mode, a row failed
      or was malformed; with --sweep, a point failed
   2  a usage error: the command line, or the batch header row
-  3  an input or output failure: the results, a sheet, a chart or a beam
-     file could not be written, a beam file could not be read or used, or the batch
-     input could not be read to its end (the message names the lines not
-     checked; the rows before them are written)
+  3  an input or output failure: the results (a reader gone away
+     included), a sheet, a chart or a beam file could not be written, a
+     beam file could not be read or used, or the batch input could not be
+     opened or read to its end (the message names the lines not checked;
+     the rows before them are written)
 )text";
 }
 

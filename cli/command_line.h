@@ -26,6 +26,8 @@ struct Invocation {
     // The KEY=TEXT arguments. With --csv its check and title texts are the
     // defaults of every row; a column overrides them.
     BeamCase beam;
+    // section=DESIGNATION, which sets hs, bs, tw and tf.
+    std::optional<std::string> section;
     std::optional<std::string> sweep;      // KEY=FROM:TO:STEP or KEY=V1,V2,...
     std::optional<std::string> plot_path;  // FILE.svg or FILE.png, with --sweep
 };

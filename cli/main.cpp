@@ -8,6 +8,8 @@
 #include <io.h>
 
 #include <cstdio>
+#else
+#include <csignal>
 #endif
 
 #include "calc/decimal_separator.h"
@@ -21,6 +23,7 @@
 #include "cli/message_text.h"
 #include "cli/plot_output.h"
 #include "cli/problem_text.h"
+#include "cli/section_key.h"
 #include "cli/single_run.h"
 #include "cli/sweep_run.h"
 #include "cli/system_locale.h"
@@ -58,10 +61,21 @@ void UseBinaryStandardStreams()
 #endif
 }
 
+// A reader that goes away (srcbeam-calc --csv big.csv | head) is a write
+// error like any other, reported with status 3, rather than a signal that
+// ends the command before it can say what was lost.
+void ReportBrokenPipes()
+{
+#ifndef _WIN32
+    (void)std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 ExitStatus Run(int argc, char* argv[])
 {
     using namespace srcbeam;
     ResetFloatingPointEnvironment();
+    ReportBrokenPipes();
     UseBinaryStandardStreams();
     // Only the C++ streams write; unsynchronised they buffer a whole batch.
     std::ios::sync_with_stdio(false);
@@ -93,17 +107,23 @@ ExitStatus Run(int argc, char* argv[])
         if (invocation.plot_path && !cli::CanWritePlots()) {
             throw cli::UsageError(cli::PlotsUnavailable);
         }
+        cli::ExpandSectionKey(invocation);
         study::Study study = cli::PrepareSweep(invocation);
         study.RunAll();
         const ExitStatus status = cli::WriteSweepCsv(study, std::cout);
         if (invocation.plot_path) {
             cli::WritePlots(study, *invocation.plot_path);
         }
+        if (study.Values().sections) {
+            std::cout.flush();
+            std::cerr << cli::LightestLine(study) << '\n';
+        }
         return status;
     }
     if (invocation.input_path) {
         cli::TakeInputsFromBeamFile(invocation);
     }
+    cli::ExpandSectionKey(invocation);
     if (invocation.save_path) {
         cli::SaveBeamFile(invocation);
     }

@@ -50,6 +50,8 @@ std::string Body(const Problem& problem)
             return key + ": " + QuotedWhole(problem.value) + " is not positive";
         case ProblemKind::Environment:
             return "environment must be 一, 二a, 二b, 三a, 三b, 1, 2a, 2b, 3a or 3b, not " + QuotedWhole(problem.value);
+        case ProblemKind::Section:
+            return problem.detail;
     }
     return {};
 }
@@ -60,7 +62,11 @@ std::string ProblemText(const Problem& problem)
 {
     std::string text = Body(problem);
     if (!problem.file.empty()) {
-        text = problem.file + ": " + text;
+        // A beam file's problem names its line; a CSV row's lines are in its body.
+        const bool lineInBody = problem.kind == ProblemKind::MalformedRow || problem.kind == ProblemKind::FieldCount;
+        const std::string line =
+            problem.first_line != 0 && !lineInBody ? ", line " + std::to_string(problem.first_line) : std::string();
+        text = problem.file + line + ": " + text;
     }
     return text;
 }

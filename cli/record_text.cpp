@@ -2,6 +2,7 @@
 
 #include "cli/message_text.h"
 #include "cli/problem_text.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::cli {
 
@@ -22,6 +23,9 @@ std::optional<std::string> ErrorText(const BeamRecord& record)
 
 std::string_view ErrorKey(const BeamRecord& record)
 {
+    if (record.problem && record.problem->kind == ProblemKind::Section) {
+        return sections::SectionKey;
+    }
     if (record.problem) {
         return record.problem->field ? KeyOf(*record.problem->field) : std::string_view();
     }

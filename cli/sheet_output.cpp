@@ -39,7 +39,7 @@ void EnsureGuiApplication()
 void CheckSheetPath(const std::string& path)
 {
     if (!sheet::FormatOfPath(QString::fromStdString(path))) {
-        throw UsageError("--sheet '" + path + "' must end in .pdf, .html or .odt");
+        throw UsageError("--sheet '" + path + "' must end in .pdf, .html or .docx");
     }
 }
 
@@ -47,7 +47,7 @@ void WriteSheet(const std::string& path, const BeamRecord& record)
 {
     const auto format = sheet::FormatOfPath(QString::fromStdString(path));
     if (!format) {
-        throw UsageError("--sheet '" + path + "' must end in .pdf, .html or .odt");
+        throw UsageError("--sheet '" + path + "' must end in .pdf, .html or .docx");
     }
     EnsureGuiApplication();
     const sheet::SheetDocument document = sheet::BuildSheet(sheet::SourceOf(record));

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 namespace srcbeam::drawing {
 
@@ -28,12 +29,28 @@ void tick(QPainter& p, const QColor& dimensions, int x, int y, bool horizontalLi
     p.setPen(saved);
 }
 
-void bar(QPainter& p, const QColor& colour, int x, int y)
+void bar(QPainter& p, const QColor& colour, qreal x, qreal y, qreal radius = 3)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawEllipse(QPoint(x, y), 3, 3);
+    p.drawEllipse(QPointF(x, y), radius, radius);
     p.setBrush(Qt::NoBrush);
+}
+
+// A row of n bars spread over the width of the window's four, each with its
+// leader to the row's label.
+void barRow(QPainter& p, const SectionColours& c, int count, qreal y, QPointF leaderEnd)
+{
+    constexpr qreal First = 75;
+    constexpr qreal Last = 118;
+    const qreal spacing = count > 1 ? (Last - First) / (count - 1) : 0;
+    const qreal radius = count > 1 ? std::min<qreal>(3, spacing / 2 - 0.4) : 3;
+    for (int i = 0; i < count; ++i) {
+        const qreal x = count > 1 ? First + i * spacing : (First + Last) / 2;
+        p.setPen(c.section);
+        p.drawLine(QPointF(x, y), leaderEnd);
+        bar(p, c.bars, x, y, radius);
+    }
 }
 
 // Letters in a box, upright or turned to read upwards.
@@ -51,7 +68,7 @@ void letters(QPainter& p, const QColor& colour, const QRect& box, const QString&
     p.restore();
 }
 
-void drawSection(QPainter& p, const SectionColours& c)
+void drawConcreteAndSteel(QPainter& p, const SectionColours& c)
 {
     p.setPen(c.section);
     outline(p, 66, 41, 128, 184);
@@ -59,6 +76,11 @@ void drawSection(QPainter& p, const SectionColours& c)
     p.drawLine(96, 65, 96, 159);
     p.drawLine(98, 65, 98, 159);
     outline(p, 81, 159, 113, 163);
+}
+
+void drawSection(QPainter& p, const SectionColours& c)
+{
+    drawConcreteAndSteel(p, c);
 
     const int barColumns[] = {75, 89, 104, 118};
     p.setPen(c.section);
@@ -107,24 +129,40 @@ void drawDimensions(QPainter& p, const SectionColours& c)
     }
 }
 
-void drawLetters(QPainter& p, const SectionColours& c)
+void letterFont(QPainter& p)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     font.setStyleStrategy(QFont::NoAntialias);
     p.setFont(font);
+}
+
+// The letters both drawings share: all but the flange width's.
+void drawCommonLetters(QPainter& p, const SectionColours& c)
+{
     letters(p, c.section, QRect(112, 5, 24, 14), QStringLiteral("As'"));
     letters(p, c.section, QRect(136, 181, 20, 13), QStringLiteral("As"));
     letters(p, c.section, QRect(115, 57, 14, 13), QStringLiteral("tf"));
     letters(p, c.section, QRect(115, 153, 14, 13), QStringLiteral("tf"));
     letters(p, c.section, QRect(100, 117, 16, 13), QStringLiteral("tw"));
-    letters(p, c.section, QRect(83, 70, 13, 17), QStringLiteral("b"));
-    letters(p, c.section, QRect(98, 70, 9, 17), QStringLiteral("s"));
     letters(p, c.section, QRect(7, 41, 18, 20), QStringLiteral("as'"), true);
     letters(p, c.section, QRect(7, 100, 18, 24), QStringLiteral("hs"), true);
     letters(p, c.section, QRect(7, 163, 18, 21), QStringLiteral("as"), true);
     letters(p, c.section, QRect(150, 104, 15, 16), QStringLiteral("h"), true);
     letters(p, c.section, QRect(92, 199, 10, 15), QStringLiteral("b"));
+}
+
+// The paper's flange width: a leader from the dimension line out to the
+// left of the section, the symbol above it.
+constexpr QRectF PaperFlangeLabel(31, 78, 31, 12);
+constexpr QRectF PaperFlangeValue(31, 92, 31, 12);
+
+void drawLetters(QPainter& p, const SectionColours& c)
+{
+    letterFont(p);
+    drawCommonLetters(p, c);
+    letters(p, c.section, QRect(83, 70, 13, 17), QStringLiteral("b"));
+    letters(p, c.section, QRect(98, 70, 9, 17), QStringLiteral("s"));
 }
 
 // A value's box and the side it keeps to; the boxes lie beside the symbols
@@ -158,7 +196,24 @@ void paintSection(QPainter& painter, const SectionColours& colours)
     drawLetters(painter, colours);
 }
 
-void paintSectionValues(QPainter& painter, const SectionValues& values, const QColor& colour)
+void paintSection(QPainter& painter, const SectionColours& colours, const PaperBars& bars)
+{
+    drawConcreteAndSteel(painter, colours);
+    barRow(painter, colours, bars.top, 52, QPointF(103, 22));
+    barRow(painter, colours, bars.bottom, 175, QPointF(128, 198));
+    painter.setPen(colours.section);
+    painter.drawLine(103, 22, 135, 22);
+    painter.drawLine(128, 198, 159, 198);
+    drawDimensions(painter, colours);
+    painter.setPen(colours.dimensions);
+    painter.drawLine(QPointF(PaperFlangeLabel.left(), 91), QPointF(79, 91));
+    letterFont(painter);
+    drawCommonLetters(painter, colours);
+    painter.setPen(colours.section);
+    painter.drawText(PaperFlangeLabel, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("bs"));
+}
+
+void paintSectionValues(QPainter& painter, const SectionValues& values, const QColor& colour, bool paper)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(9);
@@ -171,7 +226,11 @@ void paintSectionValues(QPainter& painter, const SectionValues& values, const QC
     value(painter, QRectF(-LeftMargin, 163, LeftMargin + 5, 21), Qt::AlignRight, values.tensionCover);
     value(painter, QRectF(173, 120, 30, 12), Qt::AlignLeft, values.depth);
     value(painter, QRectF(104, 199, 24, 15), Qt::AlignLeft, values.width);
-    value(painter, QRectF(60, 93, 35, 11), Qt::AlignRight, values.flangeWidth);
+    if (paper) {
+        value(painter, PaperFlangeValue, Qt::AlignRight, values.flangeWidth);
+    } else {
+        value(painter, QRectF(60, 93, 35, 11), Qt::AlignRight, values.flangeWidth);
+    }
     value(painter, QRectF(131, 57, 30, 13), Qt::AlignLeft, values.flangeThickness);
     value(painter, QRectF(131, 153, 30, 13), Qt::AlignLeft, values.flangeThickness);
     value(painter, QRectF(100, 130, 25, 12), Qt::AlignLeft, values.webThickness);

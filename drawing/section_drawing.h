@@ -31,6 +31,15 @@ struct SectionColours {
 // Paints the drawing in its own coordinates, background excluded.
 void paintSection(QPainter& painter, const SectionColours& colours);
 
+// The drawing on a calculation sheet: each bar row with as many bars as it
+// has (none when 0), and the flange width's symbol and value left of the
+// section on a leader, where no line crosses them.
+struct PaperBars {
+    int top = 0;
+    int bottom = 0;
+};
+void paintSection(QPainter& painter, const SectionColours& colours, const PaperBars& bars);
+
 // The typed values written beside the symbols; an empty text is left out.
 struct SectionValues {
     QString depth;             // h
@@ -45,8 +54,9 @@ struct SectionValues {
     QString bottomBars;        // As
 };
 
-// Paints the values beside their symbols, partly outside the drawing.
-void paintSectionValues(QPainter& painter, const SectionValues& values, const QColor& colour);
+// Paints the values beside their symbols, partly outside the drawing; on
+// paper the flange width's value goes with its symbol on the leader.
+void paintSectionValues(QPainter& painter, const SectionValues& values, const QColor& colour, bool paper = false);
 // The drawing together with the margins the values take.
 [[nodiscard]] QRectF sectionWithValuesBounds();
 

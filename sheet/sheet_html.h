@@ -1,6 +1,7 @@
 #pragma once
 // The calculation sheet as HTML. Every text of the model is escaped; only the
-// drawing's markup, made by the program, goes in as it is.
+// drawing's markup, made by the program, goes in as it is. The printed pages
+// are laid out from the same HTML, piece by piece.
 
 #include <string>
 #include <string_view>
@@ -14,5 +15,12 @@ namespace srcbeam::sheet {
 
 // A whole HTML page. drawingMarkup stands where the cross-section drawing goes.
 [[nodiscard]] std::string RenderHtml(const SheetDocument& document, std::string_view drawingMarkup);
+
+// The pieces of the page for laying out printed pages: each is a complete
+// fragment with the sheet's style, kept together on one page.
+[[nodiscard]] std::string TitleHtml(const SheetDocument& document);
+[[nodiscard]] std::string HeadingHtml(std::string_view heading);
+[[nodiscard]] std::string BlockHtml(const Block& block);
+[[nodiscard]] std::string StepHtml(const Step& step);
 
 }  // namespace srcbeam::sheet

@@ -1,15 +1,14 @@
 #include "sheet/sheet_model.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 
 #include "calc/capacity.h"
-#include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
+#include "sections/section_inputs.h"
+#include "sheet/sheet_sections.h"
 
 #ifndef SRCBEAM_VERSION
 #error "SRCBEAM_VERSION names the program version on the sheet"
@@ -18,36 +17,10 @@
 namespace srcbeam::sheet {
 namespace {
 
-constexpr std::array<std::string_view, 10> Superscripts{"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-
-std::string WithSeparator(std::string text)
-{
-    if (const auto point = text.find('.'); point != std::string::npos) {
-        text.replace(point, 1, DecimalSeparator());
-    }
-    return text;
-}
-
-std::string Fixed(double value, int decimals)
-{
-    std::array<char, 400> buffer{};
-    const char* end =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals).ptr;
-    std::string text(static_cast<const char*>(buffer.data()), end);
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-    }
-    return text == "-0" ? "0" : text;
-}
-
-// An operand inside a substituted formula: negative values in brackets.
+// An operand inside a substituted formula.
 std::string N(double value)
 {
-    const std::string text = Rounded(value);
-    return value < 0 ? "(" + text + ")" : text;
+    return Operand(value);
 }
 
 // The stored value as a result field would show it (inputs as typed).
@@ -100,35 +73,51 @@ std::string ReadingStopText(const RunRecord& run, const std::string& where)
     return StopText(run, where);
 }
 
-Step Value(std::string caption, std::string symbol, std::string source, double stored, std::string unit)
+Step Value(const std::string& caption, std::string symbol, std::string source, double stored, std::string_view unit)
 {
-    return {std::move(caption), std::move(symbol), std::move(source), "", Rounded(stored), std::move(unit), stored};
-}
-
-Step Formula(std::string caption, std::string symbol, std::string formula, std::string substituted, double stored,
-             std::string unit)
-{
-    return {std::move(caption),
+    return {WithSeparators(caption),
             std::move(symbol),
-            std::move(formula),
-            std::move(substituted),
+            std::move(source),
+            "",
             Rounded(stored),
-            std::move(unit),
+            SheetUnit(unit),
+            "",
             stored};
 }
 
-// A result step shows the window's text exactly.
-Step ResultStep(std::string caption, std::string symbol, std::string formula, std::string substituted,
-                const RunRecord& run, Result result)
+Step Formula(const std::string& caption, std::string symbol, const std::string& formula, const std::string& substituted,
+             double stored, std::string_view unit)
+{
+    return {WithSeparators(caption),
+            std::move(symbol),
+            WithSeparators(formula),
+            WithSeparators(substituted),
+            Rounded(stored),
+            SheetUnit(unit),
+            "",
+            stored};
+}
+
+// A step whose result is also one of the five results, in the unit the
+// program gives that result in: Mu in N·mm and kN·m.
+Step Converted(Step step, double shown, std::string_view unit)
+{
+    step.converted = Rounded(shown) + " " + SheetUnit(unit);
+    return step;
+}
+
+// A step that ends in one of the five results, rounded like every step: the
+// window's text itself is in the summary.
+Step ResultStep(const std::string& caption, std::string symbol, const std::string& formula,
+                const std::string& substituted, const RunRecord& run, Result result)
 {
     const auto number = run.results.Number(result);
-    return {std::move(caption),
-            std::move(symbol),
-            std::move(formula),
-            std::move(substituted),
-            run.results.Text(result).value_or(""),
-            std::string(Describe(result).unit),
-            number.value_or(0.0)};
+    Step step = Formula(caption, std::move(symbol), formula, substituted, number.value_or(0.0),
+                        std::string(Describe(result).unit));
+    if (!number) {
+        step.result = run.results.Text(result).value_or("");
+    }
+    return step;
 }
 
 // ---- 1 inputs ---------------------------------------------------------------
@@ -144,17 +133,34 @@ std::string InputValue(const SheetSource& source, Input input, double stored)
     return Exact(stored);
 }
 
+// The standard section whose four dimensions the beam has exactly, named
+// with its mass per metre; none for a section of other dimensions.
+std::optional<Paragraph> StandardSectionLine(const SheetSource& source)
+{
+    const TBeamState& s = source.state;
+    if (!ReadPast(source.capacity, Input::WebThickness)) {
+        return std::nullopt;
+    }
+    const sections::SteelSection* section =
+        sections::StandardSectionOf(s.SteelDepth, s.FlangeWidth, s.WebThickness, s.FlangeThickness);
+    if (section == nullptr) {
+        return std::nullopt;
+    }
+    return Paragraph{"型钢 " + std::string(section->designation) + "（" + std::string(sections::StandardName) +
+                     "），每米质量 " + sections::LocalText(section->mass_text) + " kg/m。"};
+}
+
 Section InputSection(const SheetSource& source)
 {
     const TBeamState& s = source.state;
     const RunRecord& run = source.capacity;
-    Section section{"1 输入数据", {}};
+    Section section{"3 输入数据", {}};
 
     Table geometry{{"项目", "符号", "数值", "单位"}, {}};
     const auto add = [&](Input input, double stored) {
         const InputInfo& info = Describe(input);
         geometry.rows.push_back({std::string(info.caption), std::string(info.symbol), InputValue(source, input, stored),
-                                 std::string(info.unit)});
+                                 SheetUnit(info.unit)});
     };
     add(Input::Depth, s.Depth);
     add(Input::Width, s.Width);
@@ -166,6 +172,9 @@ Section InputSection(const SheetSource& source)
     add(Input::CompressionFlangeCover, s.CompressionFlangeCover);
     section.blocks.emplace_back(Paragraph{"截面与型钢："});
     section.blocks.emplace_back(std::move(geometry));
+    if (auto standard = StandardSectionLine(source)) {
+        section.blocks.emplace_back(std::move(*standard));
+    }
 
     Table bars{{"钢筋", "根数", "直径 (mm)", "面积 (mm²)"}, {}};
     const auto barRow = [&](std::string name, Input count, double n, Input diameter, double d, Input next,
@@ -208,7 +217,7 @@ Section InputSection(const SheetSource& source)
             } else if (WasRead(service, input)) {
                 value = Exact(stored / factor);
             }
-            loads.rows.push_back({std::string(info.caption), std::string(info.symbol), value, std::string(info.unit)});
+            loads.rows.push_back({std::string(info.caption), std::string(info.symbol), value, SheetUnit(info.unit)});
         };
         load(Input::ShortTermMoment, s.ShortTermMoment, 1e6);
         load(Input::LongTermMoment, s.LongTermMoment, 1e6);
@@ -216,6 +225,8 @@ Section InputSection(const SheetSource& source)
         section.blocks.emplace_back(Paragraph{"荷载与跨度（简支梁，均布荷载）："});
         section.blocks.emplace_back(std::move(loads));
     }
+    section.blocks.emplace_back(Paragraph{"设计内力与环境类别："});
+    section.blocks.emplace_back(DesignInputTable(source.checks));
     if (run.error && !ReadPast(run, Input::SteelGrade)) {
         section.blocks.emplace_back(Stop{ReadingStopText(run, "读入输入数据时计算中止")});
     }
@@ -244,7 +255,14 @@ Section DrawingSection(const SheetSource& source)
                     value(Input::CompressionFlangeCover, s.CompressionFlangeCover),
                     bars(Input::TopBarCount, s.TopBarCount, Input::TopBarDiameter, s.TopBarDiameter),
                     bars(Input::BottomBarCount, s.BottomBarCount, Input::BottomBarDiameter, s.BottomBarDiameter)};
-    return {"2 截面图（尺寸单位 mm）", {std::move(drawing)}};
+    const auto drawnCount = [&](Input count, double n) {
+        constexpr double MostDrawn = 12;
+        return ReadPast(source.capacity, count) && n >= 1 && n <= MostDrawn && n == std::floor(n) ? static_cast<int>(n)
+                                                                                                  : 0;
+    };
+    drawing.topCount = drawnCount(Input::TopBarCount, s.TopBarCount);
+    drawing.bottomCount = drawnCount(Input::BottomBarCount, s.BottomBarCount);
+    return {"4 截面示意图（不按比例，尺寸单位 mm）", {std::move(drawing)}};
 }
 
 // Ends the list of steps written so far and, where the run stopped, says so.
@@ -265,7 +283,7 @@ Section CapacitySection(const SheetSource& source)
 {
     const TBeamState& s = source.state;
     const RunRecord& run = source.capacity;
-    Section section{"3 承载力计算", {}};
+    Section section{"5 承载力计算", {}};
     Steps steps;
     const auto finish = [&](const std::optional<std::string>& stop) { CloseSteps(section, steps, stop); };
 
@@ -350,29 +368,32 @@ Section CapacitySection(const SheetSource& source)
 
     const std::string h = N(s.Depth), x = N(s.NeutralAxisDepth), as = N(s.TensionFlangeCover),
                       asTop = N(s.CompressionFlangeCover), faS = N(s.Fa), tw = N(s.WebThickness), Aaf = N(s.FlangeArea);
-    steps.steps.push_back(Formula(
-        "受弯承载力", "Mu",
-        "fa × Aaf × (h − x − as) + fa × tw × (h − as − x)² / 2 + fa × Aaf × (x − as') + fa × tw × (x − as')² / 2"
-        " + fy × As × (h − x − 35) + fy × As' × (x − 35) + fc × b × x² / 2",
-        faS + " × " + Aaf + " × (" + h + " − " + x + " − " + as + ") + " + faS + " × " + tw + " × (" + h + " − " + as +
-            " − " + x + ") × (" + h + " − " + as + " − " + x + ") / 2 + " + faS + " × " + Aaf + " × (" + x + " − " +
-            asTop + ") + " + faS + " × " + tw + " × (" + x + " − " + asTop + ") × (" + x + " − " + asTop + ") / 2 + " +
-            fy + " × " + N(s.BottomBarArea) + " × (" + h + " − " + x + " − 35) + " + fy + " × " + N(s.TopBarArea) +
-            " × (" + x + " − 35) + " + N(s.Fc) + " × " + N(s.Width) + " × " + x + " × " + x + " / 2",
-        s.MomentCapacity, "N·mm"));
-    steps.steps.push_back(
-        ResultStep("受弯承载力", "Mu", "Mu / 10⁶", N(s.MomentCapacity) + " / 1000000", run, Result::Bending));
+    steps.steps.push_back(Formula("相对受压区高度（仅供参考，h − 35 为截面有效高度 h0）", "ξ", "x / (h − 35)",
+                                  N(s.NeutralAxisDepth) + " / (" + N(s.Depth) + " − 35)",
+                                  s.NeutralAxisDepth / (s.Depth - 35), ""));
+    steps.steps.push_back(Converted(
+        Formula(
+            "受弯承载力", "Mu",
+            "fa × Aaf × (h − x − as) + fa × tw × (h − as − x)² / 2 + fa × Aaf × (x − as') + fa × tw × (x − as')² / 2"
+            " + fy × As × (h − x − 35) + fy × As' × (x − 35) + fc × b × x² / 2",
+            faS + " × " + Aaf + " × (" + h + " − " + x + " − " + as + ") + " + faS + " × " + tw + " × (" + h + " − " +
+                as + " − " + x + ") × (" + h + " − " + as + " − " + x + ") / 2 + " + faS + " × " + Aaf + " × (" + x +
+                " − " + asTop + ") + " + faS + " × " + tw + " × (" + x + " − " + asTop + ") × (" + x + " − " + asTop +
+                ") / 2 + " + fy + " × " + N(s.BottomBarArea) + " × (" + h + " − " + x + " − 35) + " + fy + " × " +
+                N(s.TopBarArea) + " × (" + x + " − 35) + " + N(s.Fc) + " × " + N(s.Width) + " × " + x + " × " + x +
+                " / 2",
+            s.MomentCapacity, "N·mm"),
+        run.results.Number(Result::Bending).value_or(s.MomentCapacity / 1e6), Describe(Result::Bending).unit));
     if (!run.results.Text(Result::Shear)) {
         finish(StopText(run, "计算在求受剪承载力 Vu 时中止"));
         return section;
     }
-    steps.steps.push_back(Formula("受剪承载力", "Vu", "0.08 × fc × b × (h − as) + 0.58 × fa × tw × (hs − 2 × tf)",
-                                  "0.08 × " + N(s.Fc) + " × " + N(s.Width) + " × (" + h + " − " + as + ") + 0.58 × " +
-                                      faS + " × " + tw + " × (" + N(s.SteelDepth) + " − 2 × " + N(s.FlangeThickness) +
-                                      ")",
-                                  s.ShearCapacity, "N"));
     steps.steps.push_back(
-        ResultStep("受剪承载力", "Vu", "Vu / 10³", N(s.ShearCapacity) + " / 1000", run, Result::Shear));
+        Converted(Formula("受剪承载力", "Vu", "0.08 × fc × b × (h − as) + 0.58 × fa × tw × (hs − 2 × tf)",
+                          "0.08 × " + N(s.Fc) + " × " + N(s.Width) + " × (" + h + " − " + as + ") + 0.58 × " + faS +
+                              " × " + tw + " × (" + N(s.SteelDepth) + " − 2 × " + N(s.FlangeThickness) + ")",
+                          s.ShearCapacity, "N"),
+                  run.results.Number(Result::Shear).value_or(s.ShearCapacity / 1e3), Describe(Result::Shear).unit));
     finish(std::nullopt);
     return section;
 }
@@ -381,7 +402,7 @@ Section CapacitySection(const SheetSource& source)
 
 Section ServiceabilitySection(const SheetSource& source)
 {
-    Section section{"4 正常使用极限状态验算（简支梁，均布荷载）", {}};
+    Section section{"6 正常使用极限状态验算（简支梁，均布荷载）", {}};
     if (source.serviceability == nullptr) {
         section.blocks.emplace_back(Paragraph{"未进行裂缝、挠度计算。"});
         return section;
@@ -445,7 +466,8 @@ Section ServiceabilitySection(const SheetSource& source)
                                   At + " × 4 / " + N(s.BarPerimeter), s.EquivalentDiameter, "mm"));
     steps.steps.push_back(Formula("有效受拉配筋率", "ρte", "At / (0.5 × b × h)",
                                   At + " / (0.5 × " + b + " × " + h + ")", s.EffectiveRatio, ""));
-    steps.steps.push_back(ResultStep("最大裂缝宽度", "wmax", "2.1 × ψ × σsa × (0.08 × de / ρte + 47.5) / 200000",
+    steps.steps.push_back(ResultStep("最大裂缝宽度（1.9 × c = 47.5 mm，c = 25 mm 为受拉钢筋的混凝土保护层厚度）",
+                                     "wmax", "2.1 × ψ × σsa × (0.08 × de / ρte + 1.9 × c) / Es",
                                      "2.1 × " + N(s.Psi) + " × " + N(s.SteelStress) + " × (0.08 × " +
                                          N(s.EquivalentDiameter) + " / " + N(s.EffectiveRatio) + " + 47.5) / 200000",
                                      run, Result::Crack));
@@ -467,7 +489,8 @@ Section ServiceabilitySection(const SheetSource& source)
     steps.steps.push_back(Formula("挠度增大系数", "θ", "−0.4 × ρ' / ρ + 2",
                                   "−0.4 × " + N(s.CompressionRatio) + " / " + N(s.TensionRatio) + " + 2", s.Theta, ""));
     steps.steps.push_back(Value("混凝土弹性模量", "Ec", "按 " + ConcreteName(s.ConcreteGradeIndex), s.Ec, "N/mm²"));
-    steps.steps.push_back(Formula("短期刚度", "Bs", "(750000 × ρ / Ec + 0.22) × Ec × Ic + 206000 × Ia",
+    steps.steps.push_back(Formula("短期刚度（kr = 750000 N/mm² 为钢筋刚度系数）", "Bs",
+                                  "(kr × ρ / Ec + 0.22) × Ec × Ic + Ea × Ia",
                                   "(750000 × " + N(s.TensionRatio) + " / " + N(s.Ec) + " + 0.22) × " + N(s.Ec) + " × " +
                                       N(s.ConcreteInertia) + " + 206000 × " + N(s.SteelInertia),
                                   s.ShortTermStiffness, "N·mm²"));
@@ -479,48 +502,31 @@ Section ServiceabilitySection(const SheetSource& source)
         return finish(StopText(run, "计算在求跨中挠度时中止"));
     }
     steps.steps.push_back(ResultStep(
-        "跨中挠度", "f", "0.104 × Ml × l0² / Bl",
+        "跨中挠度（0.104 ≈ 5/48，简支梁受均布荷载）", "f", "0.104 × Ml × l0² / Bl",
         "0.104 × " + N(s.LongTermMoment) + " × " + N(s.Span) + " × " + N(s.Span) + " / " + N(s.LongTermStiffness), run,
         Result::Deflection));
     return finish(run.error ? std::optional(StopText(run, "计算中止")) : std::nullopt);
 }
 
-// ---- 5 checks -------------------------------------------------------------------
-
-std::string Optional(std::optional<double> value)
-{
-    return value ? Rounded(*value) : "—";
-}
-
-std::string StateText(const CheckLine& line)
-{
-    switch (line.state) {
-        case CheckState::Satisfied:
-            return "满足";
-        case CheckState::Exceeded:
-            return "不满足";
-        case CheckState::NoValue:
-            break;
-    }
-    return "无法验算（" + line.reason + "）";
-}
+// ---- 7 checks -------------------------------------------------------------------
 
 Section CheckSection(const SheetSource& source, const CheckReport& report)
 {
-    Section section{"5 设计验算", {}};
+    Section section{"7 设计验算", {}};
     std::vector<std::string> limits;
     if (source.serviceability != nullptr) {
         const CheckSettings& c = source.checks;
         limits.push_back(c.crack_limit ? "裂缝宽度限值 w_lim = " + Rounded(*c.crack_limit) + " mm（给定）"
                                        : "裂缝宽度限值 w_lim = " + Rounded(CrackLimitUsed(c)) + " mm（环境类别 " +
-                                             std::string(EnvironmentName(c.environment)) + "）");
+                                             std::string(EnvironmentName(c.environment)) + "类" +
+                                             (c.environment_given ? "" : "（默认）") + "，GB 50010 表 3.4.5）");
         const auto span = StoredSpan(source.serviceability, source.state);
         if (c.deflection_limit) {
             limits.push_back("挠度限值 f_lim = " + Rounded(*c.deflection_limit) + " mm（给定）");
         } else if (span) {
             const std::string divisor = std::to_string(DeflectionLimitDivisor(*span));
             limits.push_back("挠度限值 f_lim = l0 / " + divisor + " = " + Rounded(*span) + " / " + divisor + " = " +
-                             Rounded(DeflectionLimitUsed(c, *span)) + " mm（受弯构件，按计算跨度）");
+                             Rounded(DeflectionLimitUsed(c, *span)) + " mm（受弯构件，按计算跨度，GB 50010 表 3.4.3）");
         } else {
             limits.push_back("挠度限值 f_lim：计算跨度未能读入，无法按跨度确定");
         }
@@ -528,55 +534,14 @@ Section CheckSection(const SheetSource& source, const CheckReport& report)
     for (std::string& limit : limits) {
         section.blocks.emplace_back(Paragraph{std::move(limit)});
     }
-    if (report.lines.empty()) {
-        section.blocks.emplace_back(Paragraph{"未给出设计内力，也未进行正常使用验算。"});
-        return section;
-    }
-    Table table{{"验算项目", "作用效应", "抗力或限值", "比值", "结论"}, {}};
-    for (const CheckLine& line : report.lines) {
-        const CheckInfo& info = Describe(line.check);
-        const std::string unit = " " + std::string(info.unit);
-        table.rows.push_back({std::string(info.caption),
-                              std::string(info.demand_symbol) + " = " + Optional(line.demand) + unit,
-                              std::string(info.capacity_symbol) + " = " + Optional(line.capacity) + unit,
-                              line.ratio ? FormatRatio(*line.ratio) : "—", StateText(line)});
-    }
-    section.blocks.emplace_back(std::move(table));
+    section.blocks.emplace_back(Paragraph{report.lines.empty()
+                                              ? "未给出设计内力，也未进行正常使用验算。"
+                                              : "各项验算的作用效应、抗力或限值、比值与结论见第 1 节汇总表。"});
+    section.blocks.emplace_back(Paragraph{report.Conclusion()});
     return section;
 }
 
 }  // namespace
-
-std::string Rounded(double value)
-{
-    if (!std::isfinite(value)) {
-        return FormatResultField(value);
-    }
-    if (value == 0) {
-        return "0";
-    }
-    const double magnitude = std::fabs(value);
-    if (magnitude >= 1e-3 && magnitude < 1e6) {
-        const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-        return WithSeparator(Fixed(value, std::max(0, 3 - exponent)));
-    }
-    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    double mantissa = value / std::pow(10.0, exponent);
-    // Rounding the mantissa can carry into the next power of ten (9.9996).
-    if (std::fabs(std::stod(Fixed(mantissa, 3))) >= 10) {
-        ++exponent;
-        mantissa = value / std::pow(10.0, exponent);
-    }
-    std::string power;
-    const std::string digits = std::to_string(std::abs(exponent));
-    if (exponent < 0) {
-        power = "⁻";
-    }
-    for (const char digit : digits) {
-        power += Superscripts[static_cast<std::size_t>(digit - '0')];
-    }
-    return WithSeparator(Fixed(mantissa, 3)) + "×10" + power;
-}
 
 SheetSource SourceOf(const BeamRecord& record)
 {
@@ -588,23 +553,9 @@ SheetDocument BuildSheet(const SheetSource& source)
 {
     SheetDocument document;
     document.title = "型钢混凝土梁计算书";
-    for (const TitleFieldInfo& info : TitleFieldTable) {
-        std::string text = source.title.Text(info.field);
-        if (info.field == TitleField::Date && text.empty()) {
-            text = TodayIsoDate();
-        }
-        document.titleBlock.emplace_back(std::string(info.caption), std::move(text));
-    }
+    document.header = PageHeader(source.title);
     document.program = std::string("srcbeam ") + SRCBEAM_VERSION;
-    document.method =
-        "计算方法：型钢混凝土梁（矩形截面内置工字形型钢，上、下各一排纵向钢筋）。受弯承载力按矩形应力图形确定受压区"
-        "高度后求得；受剪承载力计入混凝土与型钢腹板的作用；正常使用状态计算最大裂缝宽度、长期刚度，并按均布荷载作用"
-        "下的简支梁求跨中挠度。所有数值取自程序计算所保存的结果，中间值按四位有效数字显示，五项计算结果与程序窗口"
-        "显示完全一致。";
-    document.sections.push_back(InputSection(source));
-    document.sections.push_back(DrawingSection(source));
-    document.sections.push_back(CapacitySection(source));
-    document.sections.push_back(ServiceabilitySection(source));
+    document.titleBlock = TitleBlockTable(source.title, document.program);
 
     BeamOutcome outcome;
     outcome.results = source.capacity.results;
@@ -618,6 +569,12 @@ SheetDocument BuildSheet(const SheetSource& source)
     }
     const CheckReport report = EvaluateChecks(
         source.checks, {outcome, source.serviceability != nullptr, StoredSpan(source.serviceability, source.state)});
+    document.sections.push_back(SummarySection(source, outcome, report));
+    document.sections.push_back(BasisSection());
+    document.sections.push_back(InputSection(source));
+    document.sections.push_back(DrawingSection(source));
+    document.sections.push_back(CapacitySection(source));
+    document.sections.push_back(ServiceabilitySection(source));
     document.sections.push_back(CheckSection(source, report));
     document.conclusion = report.Conclusion();
     return document;

@@ -1,6 +1,6 @@
 #pragma once
 // The calculation sheet as one document model, built from the beam state and
-// the record of the runs that left it; every renderer (HTML, PDF, ODT) draws
+// the record of the runs that left it; every renderer (HTML, PDF, Word) draws
 // this model, so a number is formatted once, here. Plain C++.
 
 #include <optional>
@@ -13,6 +13,7 @@
 #include "calc/design_checks.h"
 #include "calc/recorded_run.h"
 #include "calc/title_block.h"
+#include "sheet/sheet_numbers.h"
 
 namespace srcbeam::sheet {
 
@@ -32,6 +33,7 @@ struct SheetSource {
 
 struct Paragraph {
     std::string text;
+    bool strong = false;  // the conclusion
 };
 
 struct Table {
@@ -47,9 +49,10 @@ struct Step {
     std::string symbol;
     std::string formula;
     std::string substituted;  // empty when the step takes a value without a formula
-    std::string result;       // rounded for reading, or a result text exactly as the window shows it
+    std::string result;       // rounded for reading
     std::string unit;
-    double stored = 0.0;  // the value of the beam state the result shows
+    std::string converted;  // the result again in the unit the program shows it in ("578.2 kN·m"), or empty
+    double stored = 0.0;    // the value of the beam state the result shows
 };
 
 struct Steps {
@@ -61,10 +64,13 @@ struct Stop {
     std::string text;
 };
 
-// The cross-section drawing with the typed values beside the symbols.
+// The cross-section drawing with the typed values beside the symbols and the
+// bar counts of both rows (0 when not read, or more than can be drawn).
 struct Drawing {
     std::string depth, width, steelDepth, flangeWidth, flangeThickness, webThickness, tensionCover, compressionCover,
         topBars, bottomBars;
+    int topCount = 0;
+    int bottomCount = 0;
 };
 
 using Block = std::variant<Paragraph, Table, Steps, Stop, Drawing>;
@@ -76,17 +82,13 @@ struct Section {
 
 struct SheetDocument {
     std::string title;
-    std::vector<std::pair<std::string, std::string>> titleBlock;  // caption, text
-    std::string program;                                          // name and version
-    std::string method;
-    std::vector<Section> sections;
+    std::string header;             // project and member, at the head of every page
+    Table titleBlock;               // without a header row: caption, text, caption, text
+    std::string program;            // name and version
+    std::vector<Section> sections;  // the summary first, with the conclusion
     std::string conclusion;
 };
 
 [[nodiscard]] SheetDocument BuildSheet(const SheetSource& source);
-
-// A value rounded for reading: four significant digits, the decimal
-// separator of the result fields, powers of ten written as ×10^n.
-[[nodiscard]] std::string Rounded(double value);
 
 }  // namespace srcbeam::sheet

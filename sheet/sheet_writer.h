@@ -1,7 +1,7 @@
 #pragma once
 // The calculation sheet on paper and in files: PDF (A4, page numbers, the
-// Chinese font embedded), HTML with the drawing as inline SVG, and ODT for
-// editing in a word processor. Needs a QGuiApplication.
+// Chinese font embedded), HTML with the drawing as inline SVG, and a Word
+// document (.docx) for editing in Word or WPS. Needs a QGuiApplication.
 
 #include <QPageLayout>
 #include <QString>
@@ -13,7 +13,7 @@ class QPagedPaintDevice;
 
 namespace srcbeam::sheet {
 
-enum class SheetFormat { Pdf, Html, Odt };
+enum class SheetFormat { Pdf, Html, Docx };
 
 // By the file name's extension, case-insensitive; none for any other.
 [[nodiscard]] std::optional<SheetFormat> FormatOfPath(const QString& path);

@@ -4,6 +4,10 @@
 
 #include "calc/beam_record.h"
 #include "calc/capacity.h"
+#include "calc/errors.h"
+#include "calc/numeric_field.h"
+#include "sections/designation.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::study {
 
@@ -29,12 +33,79 @@ InputTexts PointInputs(const InputTexts& base, Input input, const std::string& t
     return inputs;
 }
 
-StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, Input input, const SweepValue& value)
+namespace {
+
+// A field's number as the calculation reads it; none when it is not one.
+std::optional<Ext> FieldNumber(const InputTexts& inputs, Input input)
 {
+    try {
+        return ReadNumericField(inputs.Text(input));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+bool Given(const InputTexts& inputs, Input input)
+{
+    return inputs.Has(input) && !inputs.Given(input)->empty();
+}
+
+// Why a section cannot be placed in the concrete; empty when it fits. A
+// depth or width that is no number is left for the calculation to report.
+std::string Misfit(const InputTexts& base, const sections::SteelSection& section)
+{
+    const auto depth = FieldNumber(base, Input::Depth);
+    const auto width = FieldNumber(base, Input::Width);
+    if (depth && Ext::Of(section.Dim(sections::Dimension::Height)) >= *depth) {
+        return std::string(NotApplicable) + "（hs ≥ h）";
+    }
+    if (width && Ext::Of(section.Dim(sections::Dimension::Width)) >= *width) {
+        return std::string(NotApplicable) + "（bs ≥ b）";
+    }
+    return {};
+}
+
+}  // namespace
+
+InputTexts PointInputs(const InputTexts& base, const Sweep& sweep, const SweepValue& value)
+{
+    if (!sweep.sections) {
+        return PointInputs(base, sweep.input, value.text);
+    }
+    InputTexts inputs = base;
+    const sections::SteelSection& section = sections::FindSection(value.text);
+    sections::SetSectionInputs(inputs, section);
+    if (const auto depth = FieldNumber(base, Input::Depth)) {
+        const Ext cover = (*depth - Ext::Of(section.Dim(sections::Dimension::Height))) / Ext(2);
+        for (const Input input : {Input::TensionFlangeCover, Input::CompressionFlangeCover}) {
+            if (!Given(base, input)) {
+                inputs.Set(input, ShortestText(cover.ToDouble()));
+            }
+        }
+    }
+    return inputs;
+}
+
+StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, const Sweep& sweep, const SweepValue& value)
+{
+    const InputTexts inputs = PointInputs(base, sweep, value);
+    StudyPoint point{value, {}, {}};
+    if (sweep.sections) {
+        if (std::string misfit = Misfit(base, sections::FindSection(value.text)); !misfit.empty()) {
+            // The checks still get a line each, without a value, so that
+            // every row has the same columns.
+            point.fits = false;
+            point.outcome.error = std::move(misfit);
+            point.checks = EvaluateChecks(settings, {point.outcome, inputs.HasLoad(), 0.0});
+            return point;
+        }
+    }
     BeamCase beam;
-    beam.inputs = PointInputs(base, input, value.text);
+    beam.inputs = inputs;
     const BeamRecord record = RunValidatedCase(std::move(beam), settings, RecordDetail::Outcome);
-    return {value, record.Outcome(), record.checks};
+    point.outcome = record.Outcome();
+    point.checks = record.checks;
+    return point;
 }
 
 std::optional<Check> CheckOf(Result result) noexcept
@@ -86,7 +157,7 @@ std::size_t Study::RunNext(std::size_t count)
     const std::size_t end = std::min(sweep_.values.size(), points_.size() + count);
     const std::size_t start = points_.size();
     for (std::size_t i = start; i < end; ++i) {
-        points_.push_back(RunPoint(base_, settings_, sweep_.input, sweep_.values[i]));
+        points_.push_back(RunPoint(base_, settings_, sweep_, sweep_.values[i]));
         if (!firstSatisfied_ && points_.back().checks.verdict == Verdict::Satisfied) {
             firstSatisfied_ = i;
         }

@@ -19,7 +19,13 @@ struct StudyPoint {
     SweepValue value;
     BeamOutcome outcome;
     CheckReport checks;
+    // False for a section that does not fit the concrete (hs ≥ h or bs ≥ b):
+    // nothing is computed, and the error says why.
+    bool fits = true;
 };
+
+// Written in place of a verdict for a section that does not fit.
+inline constexpr std::string_view NotApplicable = "不适用";
 
 // A result at one point: the number drawn, or why the curve has a gap there
 // (the error, or the neutral-axis message). Never a zero in place of a value.
@@ -32,8 +38,11 @@ struct Reading {
 
 // The inputs of one point: the base texts with the varied input's text.
 [[nodiscard]] InputTexts PointInputs(const InputTexts& base, Input input, const std::string& text);
+// The same for any sweep: a section sets hs, bs, tw and tf, and as and as'
+// to (h − hs)/2 where they are not given, the steel centred in the depth.
+[[nodiscard]] InputTexts PointInputs(const InputTexts& base, const Sweep& sweep, const SweepValue& value);
 
-[[nodiscard]] StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, Input input,
+[[nodiscard]] StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, const Sweep& sweep,
                                   const SweepValue& value);
 
 // The check of a result, if it has one: the stiffness has none.
@@ -62,7 +71,8 @@ public:
     [[nodiscard]] const std::vector<Result>& Results() const noexcept { return results_; }
     // Whether any check applies, so that the points have a verdict.
     [[nodiscard]] bool HasChecks() const noexcept { return hasChecks_; }
-    // The first point, in the order run, whose every check is satisfied.
+    // The first point, in the order run, whose every check is satisfied:
+    // for sections, ordered by mass, the lightest that passes.
     [[nodiscard]] std::optional<std::size_t> FirstSatisfied() const noexcept { return firstSatisfied_; }
 
 private:

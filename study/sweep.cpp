@@ -11,6 +11,8 @@
 #include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
+#include "sections/designation.h"
+#include "sections/section_inputs.h"
 
 namespace srcbeam::study {
 namespace {
@@ -96,7 +98,7 @@ Sweep ConcreteRange(std::string_view from, std::string_view to, std::string_view
             "a step of " + std::string(step) + " never reaches " + std::string(to) + " from " + std::string(from),
             "步长的方向与从起点到终点的方向相反");
     }
-    Sweep sweep{Input::ConcreteGrade, true, {}};
+    Sweep sweep{Input::ConcreteGrade, true, {}, false};
     for (std::int32_t position = first; stride > 0 ? position <= last : position >= last; position += stride) {
         const double x = static_cast<double>(sweep.values.size());
         sweep.values.push_back({std::string(ConcreteGrades[static_cast<std::size_t>(position)].name), x});
@@ -184,7 +186,7 @@ Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::st
     RequireCount(input, std::min(exactCount, 1e18));
     const auto count = static_cast<std::size_t>(exactCount);
 
-    Sweep sweep{input, false, {}};
+    Sweep sweep{input, false, {}, false};
     sweep.values.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         // Each value from FROM and its own multiple of STEP, at extended
@@ -210,7 +212,7 @@ Sweep MakeList(Input input, const std::vector<std::string>& texts)
     }
     RequireCount(input, static_cast<double>(texts.size()));
     const InputKind kind = Describe(input).kind;
-    Sweep sweep{input, kind != InputKind::Number, {}};
+    Sweep sweep{input, kind != InputKind::Number, {}, false};
     for (const std::string& text : texts) {
         double x = static_cast<double>(sweep.values.size());
         if (kind == InputKind::Number) {
@@ -232,6 +234,51 @@ Sweep MakeList(Input input, const std::vector<std::string>& texts)
     return sweep;
 }
 
+std::string_view VariedKey(const Sweep& sweep) noexcept
+{
+    return sweep.sections ? sections::SectionKey : Describe(sweep.input).key;
+}
+
+std::string_view VariedCaption(const Sweep& sweep) noexcept
+{
+    return sweep.sections ? "型钢截面" : Describe(sweep.input).caption;
+}
+
+Sweep MakeSectionList(const std::vector<std::string>& texts)
+{
+    const auto table = sections::SectionTable();
+    std::vector<bool> chosen(table.size(), false);
+    for (const std::string& text : texts) {
+        if (const auto series = sections::FindSeries(text)) {
+            for (std::size_t i = 0; i < table.size(); ++i) {
+                chosen[i] = chosen[i] || table[i].series == *series;
+            }
+            continue;
+        }
+        try {
+            chosen[static_cast<std::size_t>(&sections::FindSection(text) - table.data())] = true;
+        } catch (const sections::SectionError& error) {
+            throw SweepError(error.what(), error.Chinese());
+        }
+    }
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (chosen[i]) {
+            order.push_back(i);
+        }
+    }
+    if (order.empty()) {
+        throw SweepError("no values given for section", "没有给出取值");
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&table](std::size_t left, std::size_t right) { return table[left].mass < table[right].mass; });
+    Sweep sweep{Input::SteelDepth, false, {}, true};
+    for (const std::size_t i : order) {
+        sweep.values.push_back({std::string(table[i].designation), table[i].mass});
+    }
+    return sweep;
+}
+
 Sweep ParseSweep(std::string_view spec)
 {
     const auto equals = spec.find('=');
@@ -240,6 +287,14 @@ Sweep ParseSweep(std::string_view spec)
                          "参数分析需要 键=起点:终点:步长");
     }
     const std::string_view key = spec.substr(0, equals);
+    if (key == sections::SectionKey) {
+        const std::string_view values = spec.substr(equals + 1);
+        if (values.find(':') != std::string_view::npos) {
+            throw SweepError("section takes a list of sections or a series such as section=HN, not a range",
+                             "型钢截面不能按范围取值，请给出截面列表或系列代号（如 HN）");
+        }
+        return MakeSectionList(Split(values, ListSeparator()));
+    }
     const auto input = FindInput(key);
     if (!input) {
         throw SweepError("unknown key " + Quoted(key), "未知的输入 " + Quoted(key));

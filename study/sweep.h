@@ -42,7 +42,14 @@ struct Sweep {
     // the grade names as axis labels.
     bool categorical = false;
     std::vector<SweepValue> values;
+    // The steel section varies as a whole: each value is a designation,
+    // drawn at its mass per metre, and sets hs, bs, tw and tf (input is hs).
+    bool sections = false;
 };
+
+// The key and the Chinese caption of what varies: an input, or the section.
+[[nodiscard]] std::string_view VariedKey(const Sweep& sweep) noexcept;
+[[nodiscard]] std::string_view VariedCaption(const Sweep& sweep) noexcept;
 
 // Every input can take a list of values; all but the steel grade a range.
 [[nodiscard]] bool CanVaryAsRange(Input input) noexcept;
@@ -60,8 +67,12 @@ struct Sweep {
 // The texts as given, in their order.
 [[nodiscard]] Sweep MakeList(Input input, const std::vector<std::string>& texts);
 
+// Standard sections, each a designation or a whole series ("HN"), ordered
+// by mass per metre; equally heavy ones keep the table's order.
+[[nodiscard]] Sweep MakeSectionList(const std::vector<std::string>& texts);
+
 // "KEY=FROM:TO:STEP" or "KEY=V1,V2,…" (";" between the values when the comma
-// is the decimal separator).
+// is the decimal separator); "section=V1,V2,…" for standard sections.
 [[nodiscard]] Sweep ParseSweep(std::string_view spec);
 
 // The shortest text in the current decimal separator that the calculation

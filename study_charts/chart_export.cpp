@@ -1,5 +1,6 @@
 #include "study_charts/chart_export.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+
+#include "filewrite/atomic_write.h"
 
 namespace srcbeam::charts {
 void paintChart(QChart& chart, QPainter& painter, QSize size)
@@ -34,26 +37,22 @@ QString chartFileName(const QString& path, Result result)
 QString saveChart(QChart& chart, const QString& path, QSize size)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    // The file is made in memory and written in one checked, atomic step.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     if (suffix == QStringLiteral("svg")) {
         QSvgGenerator generator;
-        generator.setFileName(path);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(chart.title());
         QPainter painter;
         if (!painter.begin(&generator)) {
-            return QStringLiteral("cannot write '%1'").arg(path);
+            return QStringLiteral("cannot write '%1': the chart cannot be drawn as SVG").arg(path);
         }
         paintChart(chart, painter, size);
         painter.end();
-        // QSvgGenerator reports no write error; a file that is missing or
-        // empty afterwards was not written.
-        if (QFileInfo(path).size() == 0) {
-            return QStringLiteral("cannot write '%1'").arg(path);
-        }
-        return {};
-    }
-    if (suffix == QStringLiteral("png")) {
+    } else if (suffix == QStringLiteral("png")) {
         constexpr qreal Scale = 2.0;
         QImage image(size * Scale, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(Scale);
@@ -61,12 +60,20 @@ QString saveChart(QChart& chart, const QString& path, QSize size)
         QPainter painter(&image);
         paintChart(chart, painter, size);
         painter.end();
-        if (!image.save(path, "PNG")) {
-            return QStringLiteral("cannot write '%1'").arg(path);
+        if (!image.save(&buffer, "PNG")) {
+            return QStringLiteral("cannot write '%1': the chart cannot be encoded as PNG").arg(path);
         }
-        return {};
+    } else {
+        return QStringLiteral("'%1' is neither .svg nor .png").arg(path);
     }
-    return QStringLiteral("'%1' is neither .svg nor .png").arg(path);
+    try {
+        const QByteArray& bytes = buffer.data();
+        filewrite::WriteFileAtomically(path.toStdString(),
+                                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const filewrite::WriteError& error) {
+        return QStringLiteral("cannot write '%1': %2").arg(path, QString::fromStdString(error.Reason()));
+    }
+    return {};
 }
 
 }  // namespace srcbeam::charts

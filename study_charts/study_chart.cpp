@@ -22,14 +22,29 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString titleOf(std::string_view caption, std::string_view symbol, std::string_view unit)
+// "×10¹⁴": the factor of a scaled unit.
+QString powerOfTen(int exponent)
+{
+    static const QString Digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString power;
+    for (const QChar digit : QString::number(std::abs(exponent))) {
+        power += Digits.at(digit.digitValue());
+    }
+    return QStringLiteral("×10") + (exponent < 0 ? QStringLiteral("⁻") : QString()) + power;
+}
+
+QString titleOf(std::string_view caption, std::string_view symbol, std::string_view unit, int exponent = 0)
 {
     QString title = fromUtf8(caption);
     if (!symbol.empty()) {
         title += QLatin1Char(' ') + fromUtf8(symbol);
     }
-    if (!unit.empty()) {
-        title += QStringLiteral(" (") + fromUtf8(unit) + QLatin1Char(')');
+    QString scaledUnit = fromUtf8(unit);
+    if (exponent != 0) {
+        scaledUnit = powerOfTen(exponent) + (scaledUnit.isEmpty() ? QString() : QLatin1Char(' ') + scaledUnit);
+    }
+    if (!scaledUnit.isEmpty()) {
+        title += QStringLiteral(" (") + scaledUnit + QLatin1Char(')');
     }
     return title;
 }
@@ -57,7 +72,8 @@ struct Range {
 QAbstractAxis* horizontalAxis(const study::Study& study)
 {
     const study::Sweep& sweep = study.Values();
-    const QString title = axisTitle(sweep.input);
+    // Sections are drawn at their mass per metre, lightest to the left.
+    const QString title = sweep.sections ? QStringLiteral("型钢每米质量 (kg/m)") : axisTitle(sweep.input);
     if (sweep.categorical) {
         auto* axis = new QCategoryAxis;
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -98,6 +114,65 @@ void addCurveSegment(QChart& chart, const QList<QPointF>& points, bool first, co
     }
 }
 
+// Past these powers of ten "%.6g" turns labels into forms such as 2e+14.
+constexpr int LargestPlainExponent = 5;
+constexpr int SmallestPlainExponent = -3;
+
+int scaleExponent(const Range& values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    const double largest = std::max(std::fabs(values.low), std::fabs(values.high));
+    if (!(largest > 0.0) || !std::isfinite(largest)) {
+        return 0;
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(largest)));
+    return exponent > LargestPlainExponent || exponent < SmallestPlainExponent ? exponent : 0;
+}
+
+// The first value passing every check, on every chart: a vertical line that
+// names the value and the check governing it, and on that check's own chart
+// a star where its curve is at that value. A star on every curve would look
+// like a crossing of the design line where there is none.
+void addPassingValue(QChart& chart, const study::Study& study, Result result, const QValueAxis& yAxis, double scale)
+{
+    const auto first = study.FirstSatisfied();
+    if (!first) {
+        return;
+    }
+    const study::StudyPoint& point = study.Points()[*first];
+    const std::optional<Check> governing = governingCheck(study);
+    auto* line = new QLineSeries;
+    line->setPen(QPen(SatisfiedColor, 1.5, Qt::DashDotLine));
+    const QString prefix =
+        study.Values().sections ? QStringLiteral("最轻的满足截面 ") : QStringLiteral("最小满足值 ");
+    QString name = prefix + passingValueText(study);
+    if (governing) {
+        name += QStringLiteral("（") + fromUtf8(Describe(*governing).caption) + QStringLiteral("控制）");
+    }
+    line->setName(name);
+    line->append(point.value.x, yAxis.min());
+    line->append(point.value.x, yAxis.max());
+    chart.addSeries(line);
+
+    const auto number = study::ReadResult(point, result).number;
+    if (!governing || study::CheckOf(result) != governing || !number) {
+        return;
+    }
+    auto* star = new QScatterSeries;
+    star->setMarkerShape(QScatterSeries::MarkerShapeStar);
+    star->setMarkerSize(16.0);
+    star->setColor(SatisfiedColor);
+    star->setBorderColor(SatisfiedColor);
+    star->append(point.value.x, *number * scale);
+    star->setPointLabelsVisible(true);
+    star->setPointLabelsFormat(QStringLiteral("控制验算"));
+    star->setPointLabelsColor(SatisfiedColor);
+    chart.addSeries(star);
+    chart.legend()->markers(star).constFirst()->setVisible(false);
+}
+
 }  // namespace
 
 QString axisTitle(Input input)
@@ -112,39 +187,70 @@ QString axisTitle(Result result)
     return titleOf(info.caption, info.symbol, info.unit);
 }
 
+std::optional<Check> governingCheck(const study::Study& study)
+{
+    const auto first = study.FirstSatisfied();
+    if (!first) {
+        return std::nullopt;
+    }
+    std::optional<Check> governing;
+    double largest = -std::numeric_limits<double>::infinity();
+    for (const CheckLine& line : study.Points()[*first].checks.lines) {
+        if (line.ratio && *line.ratio > largest) {
+            largest = *line.ratio;
+            governing = line.check;
+        }
+    }
+    return governing;
+}
+
+QString passingValueText(const study::Study& study)
+{
+    const auto first = study.FirstSatisfied();
+    if (!first) {
+        return {};
+    }
+    if (study.Values().sections) {
+        return fromUtf8(study.Points()[*first].value.text);
+    }
+    const InputInfo& varied = Describe(study.Values().input);
+    QString text;
+    if (!varied.symbol.empty()) {
+        text = fromUtf8(varied.symbol) + QStringLiteral(" = ");
+    }
+    text += fromUtf8(study.Points()[*first].value.text);
+    if (!varied.unit.empty()) {
+        text += QLatin1Char(' ') + fromUtf8(varied.unit);
+    }
+    return text;
+}
+
 std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result result)
 {
     auto chart = std::make_unique<QChart>();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(fromUtf8(Describe(result).caption) + QStringLiteral(" — ") +
-                    fromUtf8(Describe(study.Values().input).caption));
+                    fromUtf8(study::VariedCaption(study.Values())));
     chart->legend()->setAlignment(Qt::AlignBottom);
     QFont titleFont = chart->titleFont();
     titleFont.setPointSizeF(13.0);
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
 
-    Range values;
     // The curve, broken wherever a point has no number.
-    QList<QPointF> segment;
-    bool firstSegment = true;
-    const QString curveName = fromUtf8(Describe(result).symbol);
-    const auto flush = [&] {
-        if (!segment.isEmpty()) {
-            addCurveSegment(*chart, segment, firstSegment, curveName);
-            firstSegment = false;
-            segment.clear();
-        }
-    };
+    Range values;
+    QList<QList<QPointF>> segments{{}};
     QMap<QString, QList<double>> gaps;  // reason, x of the points
     QList<QPointF> checkLine;
     for (const study::StudyPoint& point : study.Points()) {
         const study::Reading reading = study::ReadResult(point, result);
         if (reading.number && std::isfinite(*reading.number)) {
-            segment.append({point.value.x, *reading.number});
+            segments.back().append({point.value.x, *reading.number});
             values.include(*reading.number);
         } else {
-            flush();
+            if (!segments.back().isEmpty()) {
+                segments.append(QList<QPointF>());
+            }
             gaps[fromUtf8(reading.gap)].append(point.value.x);
         }
         if (const auto check = study::CheckValue(point, result); check && std::isfinite(*check)) {
@@ -152,25 +258,46 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
             values.include(*check);
         }
     }
-    flush();
 
+    // Values such as a stiffness of 2·10¹⁴ are drawn in a unit scaled by a
+    // power of ten that the axis title names, so the labels stay short.
+    const int exponent = scaleExponent(values);
+    const double scale = std::pow(10.0, -exponent);
+    const auto scaled = [scale](QList<QPointF> points) {
+        for (QPointF& p : points) {
+            p.setY(p.y() * scale);
+        }
+        return points;
+    };
     if (values.empty()) {
         values.include(0.0);
         values.include(1.0);
+    } else {
+        values = {values.low * scale, values.high * scale};
     }
     const double pad =
         values.low == values.high ? std::max(std::fabs(values.low) * 0.1, 1.0) : (values.high - values.low) * 0.05;
     auto* yAxis = new QValueAxis;
-    yAxis->setTitleText(axisTitle(result));
+    const ResultInfo& info = Describe(result);
+    yAxis->setTitleText(titleOf(info.caption, info.symbol, info.unit, exponent));
     yAxis->setRange(values.low - pad, values.high + pad);
     yAxis->setLabelFormat(QStringLiteral("%.6g"));
     yAxis->applyNiceNumbers();
+
+    const QString curveName = fromUtf8(info.symbol);
+    bool firstSegment = true;
+    for (const QList<QPointF>& segment : segments) {
+        if (!segment.isEmpty()) {
+            addCurveSegment(*chart, scaled(segment), firstSegment, curveName);
+            firstSegment = false;
+        }
+    }
 
     if (!checkLine.isEmpty()) {
         auto* series = new QLineSeries;
         QPen pen(CheckColor, 1.5, Qt::DashLine);
         series->setPen(pen);
-        series->replace(checkLine);
+        series->replace(scaled(checkLine));
         const CheckInfo& check = Describe(*study::CheckOf(result));
         const bool action = check.check == Check::Bending || check.check == Check::Shear;
         QString name = action ? QStringLiteral("设计值 ") + fromUtf8(check.demand_symbol)
@@ -201,31 +328,7 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
         chart->addSeries(series);
     }
 
-    if (const auto first = study.FirstSatisfied()) {
-        const study::StudyPoint& point = study.Points()[*first];
-        if (const auto number = study::ReadResult(point, result).number) {
-            auto* series = new QScatterSeries;
-            series->setMarkerShape(QScatterSeries::MarkerShapeStar);
-            series->setMarkerSize(16.0);
-            series->setColor(SatisfiedColor);
-            series->setBorderColor(SatisfiedColor);
-            const InputInfo& varied = Describe(study.Values().input);
-            QString name = QStringLiteral("最小满足值 ");
-            if (!varied.symbol.empty()) {
-                name += fromUtf8(varied.symbol) + QStringLiteral(" = ");
-            }
-            name += fromUtf8(point.value.text);
-            if (!varied.unit.empty()) {
-                name += QLatin1Char(' ') + fromUtf8(varied.unit);
-            }
-            series->setName(name);
-            series->append(point.value.x, *number);
-            series->setPointLabelsVisible(true);
-            series->setPointLabelsFormat(QStringLiteral("最小满足值"));
-            series->setPointLabelsColor(SatisfiedColor);
-            chart->addSeries(series);
-        }
-    }
+    addPassingValue(*chart, study, result, *yAxis, scale);
 
     QAbstractAxis* xAxis = horizontalAxis(study);
     chart->addAxis(xAxis, Qt::AlignBottom);

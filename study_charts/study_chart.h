@@ -1,11 +1,13 @@
 #pragma once
 // The charts of a parametric study: one per result against the varied input,
 // with the design action or limit as a line, the gaps marked with their
-// reason and the first value that passes every check marked.
+// reason, and the first value that passes every check marked on every chart,
+// with the check that governs it named and starred on its own chart.
 
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "study/study.h"
 
@@ -17,6 +19,14 @@ namespace srcbeam::charts {
 inline constexpr QSize ChartSize{800, 500};
 
 [[nodiscard]] std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result result);
+
+// The check that governs the first value passing every check: the one used
+// most fully there (the largest ratio), which is the one that held the
+// study back. None when no value passes.
+[[nodiscard]] std::optional<Check> governingCheck(const study::Study& study);
+
+// "h = 575 mm": the varied input at the first value passing every check.
+[[nodiscard]] QString passingValueText(const study::Study& study);
 
 // "截面高度 h (mm)": caption, symbol and unit of an input or a result.
 [[nodiscard]] QString axisTitle(Input input);

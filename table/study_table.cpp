@@ -14,14 +14,22 @@ std::vector<Check> AppliedChecks(const study::Study& study)
     return checks;
 }
 
+// A section sets its four dimensions and, where not given, both covers.
+bool IsSetBySectionSweep(Input input)
+{
+    return input == Input::SteelDepth || input == Input::FlangeWidth || input == Input::FlangeThickness ||
+           input == Input::WebThickness || input == Input::TensionFlangeCover || input == Input::CompressionFlangeCover;
+}
+
 }  // namespace
 
 bool WriteStudyTable(const study::Study& study, CsvWriter& writer)
 {
-    const Input varied = study.Values().input;
+    const study::Sweep& sweep = study.Values();
     std::vector<Input> columns;
     for (const InputInfo& info : InputTable) {
-        if (info.input == varied || study.Base().Has(info.input)) {
+        if ((!sweep.sections && info.input == sweep.input) || study.Base().Has(info.input) ||
+            (sweep.sections && IsSetBySectionSweep(info.input))) {
             columns.push_back(info.input);
         }
     }
@@ -29,6 +37,9 @@ bool WriteStudyTable(const study::Study& study, CsvWriter& writer)
     // point, since they depend on the check inputs and the loads alone.
     const std::vector<Check> checks = AppliedChecks(study);
 
+    if (sweep.sections) {
+        writer.Field(study::VariedKey(sweep));
+    }
     for (const Input input : columns) {
         writer.Field(Describe(input).key);
     }
@@ -49,7 +60,10 @@ bool WriteStudyTable(const study::Study& study, CsvWriter& writer)
 
     bool anyFailed = false;
     for (const study::StudyPoint& point : study.Points()) {
-        const InputTexts inputs = study::PointInputs(study.Base(), varied, point.value.text);
+        const InputTexts inputs = study::PointInputs(study.Base(), sweep, point.value);
+        if (sweep.sections) {
+            writer.Field(point.value.text);
+        }
         for (const Input input : columns) {
             writer.Field(inputs.Text(input));
         }
@@ -62,10 +76,11 @@ bool WriteStudyTable(const study::Study& study, CsvWriter& writer)
             writer.Field(line.ratio ? FormatRatio(*line.ratio) : "");
         }
         if (study.HasChecks()) {
-            writer.Field(point.checks.VerdictLine());
+            writer.Field(point.fits ? point.checks.VerdictLine() : std::string(study::NotApplicable));
         }
         writer.EndRow();
-        anyFailed = anyFailed || point.outcome.error.has_value();
+        // A section that does not fit is an answer, not a failure.
+        anyFailed = anyFailed || (point.fits && point.outcome.error.has_value());
     }
     return anyFailed;
 }

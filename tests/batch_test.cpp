@@ -31,7 +31,7 @@ TEST(SrcbeamCalcBatch, RowsAreIndependentRunsAndAFailureDoesNotStopTheBatch)
     EXPECT_EQ(r.out, Header + ",ms,ml,span,bending,shear,crack,stiffness,deflection,error,error-input\r\n" +
                          "600,300,400,200,14,10,100,100,4,200,150,6,578.234916206075,613.884,0.0872517147907575,"
                          "71664167517114.7,7.83655234487835,,\r\n"
-                         "600,0,400,200,14,10,100,100,4,,,,,,,,,Floating point division by zero.,\r\n"
+                         "600,0,400,200,14,10,100,100,4,,,,,,,,,line 3: Floating point division by zero.,\r\n"
                          "600,300,400,200,14,10,100,100,4,,,,578.234916206075,613.884,,,,,\r\n");
     EXPECT_EQ(r.err, "");
 }
@@ -42,10 +42,11 @@ TEST(SrcbeamCalcBatch, QuotedFieldsKeepCommasQuotesAndBlanks)
                                       "600, 300,400,200,14,10,100,100,4,\"Q\n235\"\n",
                                   {"--decimal-separator=,"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find("\"Q2\"\"35, x\",,,,,,\"'Q2\"\"35, x' is not a valid steel grade.\",steel\r\n"),
+    EXPECT_NE(r.out.find("\"Q2\"\"35, x\",,,,,,\"line 2: 'Q2\"\"35, x' is not a valid steel grade.\",steel\r\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"Q\n235\",,,,,,\"'Q\n235' is not a valid steel grade.\",steel\r\n"), std::string::npos)
+    EXPECT_NE(r.out.find("\"Q\n235\",,,,,,\"lines 3 to 4: 'Q\n235' is not a valid steel grade.\",steel\r\n"),
+              std::string::npos)
         << r.out;
     // With "," as the separator the result texts need quoting.
     const ProcessResult ok = Batch(Header + "\n600,300,400,200,14,10,100,100,4\n", {"--decimal-separator=,"});
@@ -69,8 +70,9 @@ TEST(SrcbeamCalcBatch, CheckAddsRatioAndVerdictColumns)
         << r.out;
     EXPECT_NE(r.out.find(",KL-2,578.234916206075,613.884,,,,,,0.865,,,,满足\r\n"), std::string::npos) << r.out;
     // A bad check value fails its row only.
-    EXPECT_NE(r.out.find(",KL-3,,,,,,design-moment: 'x' is not a valid floating point value,design-moment,,,,,\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(",KL-3,,,,,,line 4: design-moment: 'x' is not a valid floating point value,design-moment,,,,,\r\n"),
+        std::string::npos)
         << r.out;
 
     const ProcessResult plain = Batch(Header + ",design-moment\n600,300,400,200,14,10,100,100,4,500\n");
@@ -121,8 +123,10 @@ TEST(SrcbeamCalcBatch, HeaderAndSyntaxErrors)
     EXPECT_EQ(short_row.exit_code, 1);
     EXPECT_NE(short_row.out.find("line 2: 2 fields where the header has 9"), std::string::npos) << short_row.out;
 
+    // A file that cannot be opened is an input failure, as with --input.
     const ProcessResult missing = test::RunProcess(SRCBEAM_CALC_EXE, {"--csv", "/nonexistent/beams.csv"});
-    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_EQ(missing.exit_code, 3);
+    EXPECT_EQ(missing.err, "srcbeam-calc: cannot open '/nonexistent/beams.csv': No such file or directory\n");
 }
 
 }  // namespace

@@ -186,6 +186,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"two-character separator",
                    "{\"format\": \"srcbeam-beam\", \"version\": 1, \"decimal-separator\": \"..\"}",
                    "beam.srcbeam, line 1: \"decimal-separator\" must be one character, not \"..\""},
+        BrokenFile{"separator a digit",
+                   "{\"format\": \"srcbeam-beam\", \"version\": 1,\n \"decimal-separator\": \"8\"}",
+                   "beam.srcbeam, line 2: \"decimal-separator\" cannot be \"8\": a digit, sign, exponent letter, "
+                   "blank or control character would make numbers ambiguous"},
+        BrokenFile{"separator a no-break space",
+                   "{\"format\": \"srcbeam-beam\", \"version\": 1, \"decimal-separator\": \"\u00a0\"}",
+                   "beam.srcbeam, line 1: \"decimal-separator\" cannot be \"\u00a0\": a digit, sign, exponent "
+                   "letter, blank or control character would make numbers ambiguous"},
+        BrokenFile{"a number too large", "{\"format\": \"srcbeam-beam\",\n\"version\": 1e999}",
+                   "beam.srcbeam, line 2: not valid JSON: number overflow parsing '1e999'"},
+        BrokenFile{"a syntax error after unknown keys",
+                   Head + "  \"a\": \"1\",\n  \"b\": \"2\",\n  \"c\": \"3\",\n\n  \"d\" 4\n}\n",
+                   "beam.srcbeam, line 9: not valid JSON: syntax error while parsing object separator - unexpected "
+                   "number literal; expected ':'"},
         BrokenFile{"unknown top key", Head + "  \"comment\": \"x\"\n}\n",
                    "beam.srcbeam, line 5: unknown key \"comment\""},
         BrokenFile{"unknown input", Head + "  \"inputs\": {\n    \"h\": \"600\",\n    \"depth\": \"600\"\n  }\n}\n",
@@ -215,6 +229,19 @@ INSTANTIATE_TEST_SUITE_P(
             name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
     });
+
+TEST(BeamFile, EachTextKnowsItsLine)
+{
+    const BeamFile file = ParseBeamFile(Head + "  \"inputs\": {\n    \"h\": \"600\",\n\n    \"b\": \"300\"\n  },\n" +
+                                            "  \"check\": {\"design-moment\": \"x\"},\n  \"title\": {\n" +
+                                            "    \"project\": \"\u5de5\u7a0b\"\n  }\n}\n",
+                                        "beam.srcbeam");
+    EXPECT_EQ(LineOf(file, "inputs", "h"), 6U);
+    EXPECT_EQ(LineOf(file, "inputs", "b"), 8U);
+    EXPECT_EQ(LineOf(file, "check", "design-moment"), 10U);
+    EXPECT_EQ(LineOf(file, "title", "project"), 12U);
+    EXPECT_EQ(LineOf(file, "inputs", "span"), 0U);
+}
 
 TEST(BeamFile, AnInputMissingFromTheFileIsNotGiven)
 {

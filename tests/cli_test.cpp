@@ -186,7 +186,7 @@ TEST(SrcbeamCalc, BadCheckValuesAreUsageErrorsNamingTheKey)
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.starts_with("srcbeam-calc: " + key)) << r.err;
     }
-    EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "out.docx"})).exit_code, 2);
+    EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "out.odt"})).exit_code, 2);
     EXPECT_EQ(Calc(With(WorkedExample, {"--sheet", "dir/"})).exit_code, 2);
 }
 
@@ -236,6 +236,7 @@ TEST(SrcbeamCalc, ManualPageListsExactlyTheTableKeys)
     for (const TitleFieldInfo& info : TitleFieldTable) {
         keys.emplace(info.key);
     }
+    keys.emplace("section");  // a standard steel section, in place of hs, bs, tw and tf
     EXPECT_EQ(documented, keys);
 }
 

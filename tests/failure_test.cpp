@@ -316,7 +316,7 @@ std::vector<Case> Cases()
     cases.push_back({"6 batch error-input column",
                      [] { return Batch(Header + ",ms,span\n" + GoodRow + ",200,\n"); },
                      1,
-                     {",error,error-input\r\n", ",'' is not a valid floating point value.,ml\r\n"},
+                     {",error,error-input\r\n", ",line 2: '' is not a valid floating point value.,ml\r\n"},
                      {},
                      {},
                      ""});
@@ -361,7 +361,7 @@ std::vector<Case> Cases()
     cases.push_back({"8 20 MB field in a batch",
                      [huge_text] { return Batch(Header + ",steel\n" + GoodRow + "," + huge_text + "\n"); },
                      1,
-                     {"," + huge_text + ",,,,,,'" + huge_text.substr(0, 64) +
+                     {"," + huge_text + ",,,,,,line 2: '" + huge_text.substr(0, 64) +
                       "\u2026 (20000000 characters)' is not a valid steel grade.,steel\r\n"},
                      {},
                      {},

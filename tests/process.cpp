@@ -83,7 +83,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     envp.push_back(nullptr);
 
     int pipe_fds[2] = {-1, -1};
-    if (options.stdout_kind == Stdout::BrokenPipe && ::pipe(pipe_fds) != 0) {
+    const bool broken_pipe =
+        options.stdout_kind == Stdout::BrokenPipe || options.stdout_kind == Stdout::BrokenPipeSignalled;
+    if (broken_pipe && ::pipe(pipe_fds) != 0) {
         throw std::runtime_error("pipe failed");
     }
 
@@ -107,6 +109,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                 ::close(pipe_fds[1]);
                 ::signal(SIGPIPE, SIG_IGN);
                 break;
+            case Stdout::BrokenPipeSignalled:
+                ::dup2(pipe_fds[1], 1);
+                ::close(pipe_fds[0]);
+                ::close(pipe_fds[1]);
+                ::signal(SIGPIPE, SIG_DFL);
+                break;
         }
         RedirectOrDie(err_path.c_str(), O_WRONLY | O_TRUNC, 2);
         if (options.address_space_limit) {
@@ -116,7 +124,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
-    if (options.stdout_kind == Stdout::BrokenPipe) {
+    if (broken_pipe) {
         // The reader goes away before the writer has written anything.
         ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);

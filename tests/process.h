@@ -17,9 +17,10 @@ struct ProcessResult {
 // Where the process's standard output goes.
 enum class Stdout {
     Captured,
-    File,        // to stdout_path, not captured
-    Closed,      // no file descriptor 1 at all
-    BrokenPipe,  // a pipe whose reader has gone, with SIGPIPE ignored
+    File,                 // to stdout_path, not captured
+    Closed,               // no file descriptor 1 at all
+    BrokenPipe,           // a pipe whose reader has gone, with SIGPIPE ignored
+    BrokenPipeSignalled,  // the same with SIGPIPE's default action, as a shell leaves it
 };
 
 struct ProcessOptions {

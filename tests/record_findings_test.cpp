@@ -110,13 +110,14 @@ TEST(RunRecord, EveryOutputSaysWhatTheRunDid)
         {"on the neutral-axis path the shear check says the method gives no Vu",
          [] {
              const std::string text = SheetText(With(NeutralAxisSection, {"design-shear=100"}));
-             EXPECT_NE(text.find("本方法不给出 Vu"), std::string::npos) << text;
+             // The sheet sets the u of Vu as a subscript.
+             EXPECT_NE(text.find("本方法不给出 V"), std::string::npos) << text;
              EXPECT_EQ(text.find("计算出错"), std::string::npos);
          }},
         {"a bound applied to ψ is said, with the value the formula gave",
          [] {
              const std::string text = SheetText(With(Section, {"ms=20", "ml=15", "span=6"}));
-             EXPECT_NE(text.find("-1.343 < 0.4，取 ψ = 0.4"), std::string::npos) << text;
+             EXPECT_NE(text.find("−1.343 < 0.4，取 ψ = 0.4"), std::string::npos) << text;
          }},
     };
     for (const Finding& finding : findings) {

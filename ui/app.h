@@ -1,8 +1,10 @@
 #pragma once
-// The application object: title, icon, hint timing and the decimal separator
-// from the system locale, read again when the system's settings change.
+// The application object: title, icon, hint timing, Qt's own texts in
+// Chinese, and the decimal separator from the system locale, read again when
+// the system's settings change.
 
 #include <QApplication>
+#include <QTranslator>
 
 namespace srcbeam::ui {
 
@@ -14,6 +16,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    QTranslator qtTranslation_;
 };
 
 // Reads the decimal separator from the system locale.

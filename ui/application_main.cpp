@@ -3,6 +3,7 @@
 #include "ui/app.h"
 #include "ui/beam_file_actions.h"
 #include "ui/main_window.h"
+#include "ui/section_dialog.h"
 #include "ui/serviceability_window.h"
 #include "ui/session.h"
 #include "ui/sheet_export.h"
@@ -18,16 +19,19 @@ int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afte
     Session session;
 
     TForm1 Form1(session.beamState);
-    // Owned by the main window, destroyed before it.
-    TForm2 Form2(session.beamState, &Form1);
+    // Destroyed before the main window.
+    TForm2 Form2(session.beamState);
     Form1.setCrackAndDeflectionWindow(&Form2);
     session.attachWindows(&Form1, &Form2);
     WindowShell shell(&Form1, {&Form2});
     Form1.recordRunsIn(&session.runs);
     Form2.recordRunsIn(&session.runs);
-    shell.addMenuAction((new SheetExport(session, &Form1))->action());
+    // The context menu: beam files, the calculation sheet, the study.
     installBeamFileActions(shell, session);
+    SheetExport sheetExport(session, &Form1);
+    shell.addMenuGroup({sheetExport.action()});
     installStudyWindow(shell, &Form1, &Form2);
+    installSectionDialog(shell, &Form1);
     if (afterCreate) {
         afterCreate(Form1);
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "beamfile/section_key.h"
 #include "calc/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/session.h"
@@ -71,9 +72,7 @@ BeamFileActions::BeamFileActions(WindowShell& shell, Session& session)
     connect(recentMenu_.get(), &QMenu::aboutToShow, this, &BeamFileActions::rebuildRecentMenu);
     rebuildRecentMenu();
 
-    for (QAction* action : {openAction, saveAction, saveAsAction, recentAction}) {
-        shell.addMenuAction(action);
-    }
+    shell.addMenuGroup({openAction, saveAction, saveAsAction, recentAction});
 
     // Edit boxes take dropped text themselves, so a file dropped anywhere on
     // the windows is caught before it reaches them.
@@ -89,11 +88,12 @@ bool BeamFileActions::openFile(const QString& path)
     beamfile::BeamFile file;
     try {
         file = beamfile::ReadBeamFile(toStdString(displayPath(path)));
+        beamfile::ConvertToSeparator(file, DecimalSeparator());
+        beamfile::ExpandSection(file, toStdString(displayPath(path)));
     } catch (const beamfile::BeamFileError& error) {
         showErrorBox(QString::fromStdString(error.what()));
         return false;
     }
-    beamfile::ConvertToSeparator(file, DecimalSeparator());
     session_.load(file, path);
     remember(session_.currentFile());
     return true;
@@ -169,8 +169,11 @@ void BeamFileActions::rebuildRecentMenu()
     int number = 0;
     for (const QString& path : files) {
         ++number;
-        // The file name is enough to pick; the whole path shows as a tip.
-        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()));
+        // The file name is enough to pick; the whole path shows as a tip. An
+        // "&" in the name is shown, not taken for a mnemonic.
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(name));
         action->setToolTip(displayPath(path));
         action->setStatusTip(displayPath(path));
         connect(action, &QAction::triggered, this, [this, path] {

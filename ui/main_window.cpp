@@ -8,6 +8,7 @@
 #include "ui/error_box.h"
 #include "ui/form_controls.h"
 #include "ui/section_pixmap.h"
+#include "ui/shell.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -151,15 +152,9 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    if (crackWindow_ == nullptr) {
-        return;
+    if (crackWindow_ != nullptr) {
+        bringToFront(crackWindow_);
     }
-    crackWindow_->show();
-    if (crackWindow_->isMinimized()) {
-        crackWindow_->showNormal();
-    }
-    crackWindow_->raise();
-    crackWindow_->activateWindow();
 }
 
 std::int32_t TForm1::ConcreteGradePosition() const

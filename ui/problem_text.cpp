@@ -61,6 +61,8 @@ QString body(const Problem& problem)
             return QStringLiteral("%1须大于零。").arg(value);
         case ProblemKind::Environment:
             return QStringLiteral("%1不是环境类别，请选 一、二a、二b、三a 或 三b。").arg(value);
+        case ProblemKind::Section:
+            return QStringLiteral("%1不是标准型钢截面。").arg(value);
     }
     return {};
 }

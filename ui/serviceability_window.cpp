@@ -3,7 +3,6 @@
 #include "calc/serviceability.h"
 #include "ui/error_box.h"
 #include "ui/form_controls.h"
-#include "ui/owned_window.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -15,7 +14,7 @@ constexpr QSize ClientSize(536, 348);
 
 }  // namespace
 
-TForm2::TForm2(TBeamState& beamState, QWidget* owner) : CalculationWindow(beamState, owner, OwnedWindowFlags)
+TForm2::TForm2(TBeamState& beamState) : CalculationWindow(beamState, nullptr, Qt::Window)
 {
     setUpForm(this, "Form2", QStringLiteral("裂缝、挠度"), WindowPosition, ClientSize);
 

@@ -10,13 +10,13 @@ class LabeledEdit;
 
 // The crack and deflection window "裂缝、挠度": the two load moments and the
 // span in, crack width, long-term stiffness and deflection out, on the
-// section the main window last calculated. It belongs to the main window
-// (one task-bar entry, minimised with it); closing it only hides it.
+// section the main window last calculated. An ordinary top-level window
+// beside the main window; closing it only hides it.
 class TForm2 : public CalculationWindow {
     Q_OBJECT
 
 public:
-    explicit TForm2(TBeamState& beamState, QWidget* owner = nullptr);
+    explicit TForm2(TBeamState& beamState);
 
     void Button1Click();
 

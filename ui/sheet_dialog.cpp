@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/problem_text.h"
+#include "ui/environment_box.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -52,14 +53,8 @@ SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDial
     for (const CheckInputInfo& info : CheckInputTable) {
         const QString text = settings.checks[Index(info.input)];
         if (info.input == CheckInput::Environment) {
-            environmentBox_ = new QComboBox(checkGroup);
+            environmentBox_ = newEnvironmentBox(text, checkGroup);
             environmentBox_->setObjectName(toQString(info.key));
-            for (const Environment environment :
-                 {Environment::One, Environment::TwoA, Environment::TwoB, Environment::ThreeA, Environment::ThreeB}) {
-                environmentBox_->addItem(toQString(EnvironmentName(environment)));
-            }
-            const auto chosen = ParseEnvironment(text.toStdString());
-            environmentBox_->setCurrentText(toQString(EnvironmentName(chosen.value_or(Environment::One))));
             checkForm->addRow(toQString(info.caption), environmentBox_);
             continue;
         }

@@ -132,7 +132,7 @@ std::optional<QString> SheetExport::save(const QString& path) const
     const auto format = sheet::FormatOfPath(path);
     const auto built = document();
     if (!format || !built) {
-        return QStringLiteral("计算书须保存为 PDF、HTML 或 ODT 文件。");
+        return QStringLiteral("计算书须保存为 PDF、HTML 或 Word（.docx）文件。");
     }
     return sheet::WriteSheet(*built, path, *format);
 }
@@ -178,7 +178,7 @@ void SheetExport::saveWithDialog(QWidget* parent)
     }
     const QString path = QFileDialog::getSaveFileName(
         parent, QStringLiteral("保存计算书"), QDir(lastDirectory_).filePath(name + QStringLiteral(".pdf")),
-        QStringLiteral("PDF 文件 (*.pdf);;HTML 文件 (*.html *.htm);;ODT 文档 (*.odt)"));
+        QStringLiteral("PDF 文件 (*.pdf);;HTML 文件 (*.html *.htm);;Word 文档 (*.docx)"));
     if (path.isEmpty()) {
         return;
     }

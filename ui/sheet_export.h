@@ -17,7 +17,7 @@ class Session;
 
 // "导出计算书…" (Ctrl+P): the calculation sheet of the last capacity run and,
 // when the crack window has run on that section, of its serviceability run,
-// saved as PDF, HTML or ODT, previewed or printed. The sheet is built from
+// saved as PDF, HTML or Word, previewed or printed. The sheet is built from
 // the session's beam state and recorded runs; when the windows show inputs
 // those runs did not read, it says so and offers to calculate first, so the
 // sheet always describes what is on screen.

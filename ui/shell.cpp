@@ -5,23 +5,51 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "ui/task_bar.h"
+
 namespace srcbeam::ui {
 
 WindowShell::WindowShell(QWidget* mainWindow, const QList<QWidget*>& secondaryWindows)
     : QObject(mainWindow), mainWindow_(mainWindow)
 {
     mainWindow_->installEventFilter(this);
+    activationOrder_.append(mainWindow_);
     offerActions(mainWindow_);
     for (QWidget* window : secondaryWindows) {
         addSecondaryWindow(window);
     }
 }
 
+WindowShell::~WindowShell() = default;
+
 void WindowShell::addSecondaryWindow(QWidget* window)
 {
     secondaryWindows_.append(window);
+    activationOrder_.prepend(window);
+    window->installEventFilter(this);
     offerActions(window);
-    window->addActions(actions_);
+    for (QAction* action : actions_) {
+        if (action != nullptr) {
+            window->addAction(action);
+        }
+    }
+}
+
+void WindowShell::adoptSecondaryWindow(std::unique_ptr<QWidget> window)
+{
+    addSecondaryWindow(window.get());
+    owned_.push_back(std::move(window));
+}
+
+QList<QWidget*> WindowShell::secondaryWindows() const
+{
+    QList<QWidget*> windows;
+    for (const QPointer<QWidget>& window : secondaryWindows_) {
+        if (window) {
+            windows.append(window);
+        }
+    }
+    return windows;
 }
 
 void WindowShell::addMenuAction(QAction* action)
@@ -31,8 +59,20 @@ void WindowShell::addMenuAction(QAction* action)
     action->setShortcutContext(Qt::WindowShortcut);
     actions_.append(action);
     mainWindow_->addAction(action);
-    for (QWidget* window : secondaryWindows_) {
+    for (QWidget* window : secondaryWindows()) {
         window->addAction(action);
+    }
+}
+
+void WindowShell::addMenuGroup(const QList<QAction*>& actions)
+{
+    if (!actions_.isEmpty()) {
+        auto* separator = new QAction(this);
+        separator->setSeparator(true);
+        addMenuAction(separator);
+    }
+    for (QAction* action : actions) {
+        addMenuAction(action);
     }
 }
 
@@ -43,27 +83,87 @@ void WindowShell::offerActions(QWidget* window)
     window->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-bool WindowShell::eventFilter(QObject* watched, QEvent* event)
+void WindowShell::noteActivation(QWidget* window)
 {
-    if (watched == mainWindow_) {
-        if (event->type() == QEvent::Close) {
-            QCoreApplication::quit();
-        } else if (event->type() == QEvent::WindowStateChange) {
-            if (mainWindow_->isMinimized()) {
-                for (QWidget* window : secondaryWindows_) {
-                    if (window->isVisible()) {
-                        hiddenWithMain_.append(window);
-                        window->hide();
-                    }
-                }
-            } else {
-                for (QWidget* window : std::exchange(hiddenWithMain_, {})) {
-                    window->show();
-                }
+    activationOrder_.removeAll(window);
+    activationOrder_.append(window);
+}
+
+void WindowShell::mainWindowStateChanged()
+{
+    if (mainWindow_->isMinimized()) {
+        // A window minimised on its own is still open: it goes too, and
+        // comes back minimised.
+        for (QWidget* window : secondaryWindows()) {
+            if (window->isVisible()) {
+                hiddenWithMain_.append(window);
+                window->hide();
+            }
+        }
+        return;
+    }
+    const QList<QPointer<QWidget>> back = std::exchange(hiddenWithMain_, {});
+    // The window manager has just restored and activated the main window;
+    // the others come back behind it without taking the focus (which a
+    // window manager would refuse or turn into a call for attention), in
+    // the order they were last used.
+    for (const QPointer<QWidget>& window : activationOrder_) {
+        if (window && back.contains(window)) {
+            const bool withoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
+            window->setAttribute(Qt::WA_ShowWithoutActivating);
+            window->show();
+            window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+            if (!window->isMinimized()) {
+                window->raise();
             }
         }
     }
+    if (!back.isEmpty()) {
+        mainWindow_->raise();
+    }
+}
+
+bool WindowShell::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window == nullptr || !window->isWindow()) {
+        return QObject::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::Close:
+            if (window == mainWindow_) {
+                QCoreApplication::quit();
+            }
+            break;
+        case QEvent::WindowStateChange:
+            if (window == mainWindow_) {
+                mainWindowStateChanged();
+            }
+            break;
+        case QEvent::WindowActivate:
+            noteActivation(window);
+            break;
+        case QEvent::Show:
+            // Sent before the window is mapped; a spontaneous one follows
+            // the window manager's own mapping, which keeps the state.
+            if (window != mainWindow_ && !event->spontaneous()) {
+                leaveOffTaskBar(window);
+            }
+            break;
+        default:
+            break;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void bringToFront(QWidget* window)
+{
+    window->show();
+    if (window->isMinimized()) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    }
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace srcbeam::ui

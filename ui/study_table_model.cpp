@@ -3,6 +3,43 @@
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
+namespace {
+
+QString captionsOf(const CheckReport& report, CheckState state)
+{
+    QStringList captions;
+    for (const CheckLine& line : report.lines) {
+        if (line.state == state) {
+            captions << toQString(Describe(line.check).caption);
+        }
+    }
+    return captions.join(QStringLiteral("、"));
+}
+
+// The verdict in the window's words, the checks named by their captions
+// (the command line's verdict names them by their keys).
+QString verdictText(const CheckReport& report)
+{
+    switch (report.verdict) {
+        case Verdict::Satisfied:
+            return QStringLiteral("满足");
+        case Verdict::NothingToCheck:
+            return QStringLiteral("无验算项");
+        case Verdict::NotSatisfied:
+        case Verdict::CannotCheck:
+            break;
+    }
+    QStringList parts;
+    if (const QString failing = captionsOf(report, CheckState::Exceeded); !failing.isEmpty()) {
+        parts << QStringLiteral("不满足：") + failing;
+    }
+    if (const QString unchecked = captionsOf(report, CheckState::NoValue); !unchecked.isEmpty()) {
+        parts << QStringLiteral("无法验算：") + unchecked;
+    }
+    return parts.join(QStringLiteral("；"));
+}
+
+}  // namespace
 
 void StudyTableModel::setStudy(std::shared_ptr<const study::Study> study)
 {
@@ -10,8 +47,11 @@ void StudyTableModel::setStudy(std::shared_ptr<const study::Study> study)
     study_ = std::move(study);
     columns_.clear();
     if (study_) {
-        const InputInfo& varied = Describe(study_->Values().input);
-        columns_.append({Kind::Value, 0, toQString(varied.caption) + QLatin1Char(' ') + toQString(varied.symbol)});
+        const study::Sweep& sweep = study_->Values();
+        const InputInfo& varied = Describe(sweep.input);
+        columns_.append({Kind::Value, 0,
+                         sweep.sections ? toQString(study::VariedCaption(sweep))
+                                        : toQString(varied.caption) + QLatin1Char(' ') + toQString(varied.symbol)});
         for (const Result result : study_->Results()) {
             const ResultInfo& info = Describe(result);
             columns_.append({Kind::Result, static_cast<int>(result),
@@ -61,11 +101,14 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const
             return toQString(study::ReadResult(point, result).gap);
         }
         case Kind::Ratio: {
+            if (!point.fits) {
+                return toQString(study::NotApplicable);
+            }
             const CheckLine& line = point.checks.lines[static_cast<std::size_t>(column.which)];
             return line.ratio ? toQString(FormatRatio(*line.ratio)) : toQString(line.reason);
         }
         case Kind::Verdict:
-            return toQString(point.checks.VerdictLine());
+            return point.fits ? verdictText(point.checks) : toQString(std::string(study::NotApplicable));
         case Kind::Error:
             return toQString(point.outcome.error.value_or(std::string()));
     }

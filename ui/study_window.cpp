@@ -6,8 +6,10 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,7 +32,7 @@
 #include "study_charts/chart_export.h"
 #include "study_charts/study_chart.h"
 #include "table/study_table.h"
-#include "ui/owned_window.h"
+#include "ui/environment_box.h"
 #include "ui/problem_text.h"
 #include "ui/shell.h"
 #include "ui/study_table_model.h"
@@ -38,12 +41,19 @@
 namespace srcbeam::ui {
 namespace {
 
+// The item of the input list that varies the steel section as a whole.
+constexpr int SectionItem = -1;
+
 // A slice of points short enough that the window answers between slices and
 // the progress bar moves.
 constexpr qint64 SliceMilliseconds = 30;
 constexpr std::size_t SlicePoints = 1000;
 // Tall enough for the axis titles and the legend of a chart at A4 width.
 constexpr int ChartViewHeight = 420;
+// The size the window opens at when the screen has room for it.
+constexpr QSize PreferredSize(980, 760);
+// The tabs keep room for a few table rows however small the window gets.
+constexpr int SmallestTabsHeight = 120;
 
 std::string toStd(const QString& text)
 {
@@ -62,11 +72,10 @@ std::vector<std::string> splitList(const QString& text)
 }  // namespace
 
 StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
-    : QWidget(mainWindow, OwnedWindowFlags), mainWindow_(mainWindow), crackWindow_(crackWindow)
+    : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow), crackWindow_(crackWindow)
 {
     setObjectName(QStringLiteral("StudyWindow"));
     setWindowTitle(QStringLiteral("参数分析"));
-    resize(980, 760);
 
     // Every layout gets its owner as it is created.
     auto* layout = new QVBoxLayout(this);
@@ -89,6 +98,8 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
         }
         inputBox_->addItem(label, static_cast<int>(info.input));
     }
+    // The steel section as a whole, from the standard's table.
+    inputBox_->addItem(QStringLiteral("型钢截面（GB/T 11263 热轧H型钢）"), SectionItem);
     fromEdit_ = new QLineEdit(rangeBox);
     toEdit_ = new QLineEdit(rangeBox);
     stepEdit_ = new QLineEdit(rangeBox);
@@ -114,8 +125,6 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     auto* checks = new QFormLayout(checkBox);
     for (const CheckInputInfo& info : CheckInputTable) {
-        auto* edit = new QLineEdit(toQString(info.defaultText), checkBox);
-        edit->setObjectName(toQString(info.key));
         QString label = toQString(info.caption);
         if (!info.symbol.empty()) {
             label += QLatin1Char(' ') + toQString(info.symbol);
@@ -123,8 +132,18 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
         if (!info.unit.empty()) {
             label += QStringLiteral(" (") + toQString(info.unit) + QLatin1Char(')');
         }
-        checks->addRow(label, edit);
-        checkEdits_.append(edit);
+        QWidget* field = nullptr;
+        if (info.input == CheckInput::Environment) {
+            environmentBox_ = newEnvironmentBox(toQString(info.defaultText), checkBox);
+            field = environmentBox_;
+            checkEdits_.append(nullptr);
+        } else {
+            auto* edit = new QLineEdit(toQString(info.defaultText), checkBox);
+            field = edit;
+            checkEdits_.append(edit);
+        }
+        field->setObjectName(toQString(info.key));
+        checks->addRow(label, field);
     }
 
     top->addWidget(rangeBox, 3);
@@ -163,12 +182,26 @@ StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
     table_ = new QTableView(tabs_);
     model_ = new StudyTableModel(table_);
     table_->setModel(model_);
+    // A number is read whole or not at all: no cell breaks it over lines,
+    // and the columns are made as wide as their texts after each run.
+    table_->setWordWrap(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setDefaultSectionSize(130);
     tabs_->addTab(table_, QStringLiteral("表格"));
+    tabs_->setMinimumHeight(SmallestTabsHeight);
 
     layout->addWidget(status_);
     layout->addWidget(tabs_, 1);
+
+    // Any size down to what the inputs need, which fits a small screen at
+    // twice the usual scale. It opens as large as the screen allows, with
+    // room for the window frame, in the middle of the main window's screen.
+    setMinimumSize(minimumSizeHint());
+    const QScreen* screen = mainWindow_->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), PreferredSize);
+    const QSize size = PreferredSize.boundedTo(QSize(available.width() * 9 / 10, available.height() * 4 / 5));
+    resize(size.expandedTo(minimumSize()));
+    move(available.center() - rect().center());
 
     slices_ = new QTimer(this);
     slices_->setInterval(0);
@@ -190,6 +223,18 @@ bool StudyWindow::isRunning() const
 
 void StudyWindow::variedInputChanged()
 {
+    if (inputBox_->currentData().toInt() == SectionItem) {
+        fromEdit_->clear();
+        toEdit_->clear();
+        stepEdit_->clear();
+        fromEdit_->setPlaceholderText(QString());
+        fromEdit_->setEnabled(false);
+        toEdit_->setEnabled(false);
+        stepEdit_->setEnabled(false);
+        // A whole series to start with; designations may be listed too.
+        listEdit_->setText(QStringLiteral("HN"));
+        return;
+    }
     const auto input = static_cast<Input>(inputBox_->currentData().toInt());
     const InputInfo& info = Describe(input);
     const QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
@@ -250,34 +295,54 @@ void StudyWindow::run()
     const auto input = static_cast<Input>(inputBox_->currentData().toInt());
     std::shared_ptr<study::Study> next;
     try {
-        study::Sweep sweep =
-            listEdit_->text().trimmed().isEmpty()
-                ? study::MakeRange(input, toStd(fromEdit_->text().trimmed()), toStd(toEdit_->text().trimmed()),
-                                   toStd(stepEdit_->text().trimmed()))
-                : study::MakeList(input, splitList(listEdit_->text()));
-        CheckTexts checkTexts;
-        for (const CheckInputInfo& info : CheckInputTable) {
-            checkTexts.Set(info.input, toStd(checkEdits_[static_cast<qsizetype>(Index(info.input))]->text()));
+        study::Sweep sweep;
+        if (inputBox_->currentData().toInt() == SectionItem) {
+            sweep = study::MakeSectionList(splitList(listEdit_->text()));
+        } else if (listEdit_->text().trimmed().isEmpty()) {
+            sweep = study::MakeRange(input, toStd(fromEdit_->text().trimmed()), toStd(toEdit_->text().trimmed()),
+                                     toStd(stepEdit_->text().trimmed()));
+        } else {
+            sweep = study::MakeList(input, splitList(listEdit_->text()));
         }
-        next = std::make_shared<study::Study>(windowTexts(), ReadCheckSettings(checkTexts), std::move(sweep));
+        next = std::make_shared<study::Study>(windowTexts(), ReadCheckSettings(checkTexts()), std::move(sweep));
     } catch (const study::SweepError& error) {
+        clearResults();
         status_->setText(toQString(error.Chinese()));
         return;
     } catch (const ProblemError& error) {
+        clearResults();
         status_->setText(QStringLiteral("验算输入有误：") + problemText(error.problem()));
         return;
     }
+    clearResults();
     study_ = std::move(next);
-    model_->setStudy(nullptr);
     progress_->setRange(0, static_cast<int>(study_->Values().values.size()));
     progress_->setValue(0);
     progress_->setVisible(true);
     runButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
-    copyButton_->setEnabled(false);
-    exportButton_->setEnabled(false);
     status_->setText(QStringLiteral("正在计算…"));
     slices_->start();
+}
+
+CheckTexts StudyWindow::checkTexts() const
+{
+    CheckTexts texts;
+    for (const CheckInputInfo& info : CheckInputTable) {
+        const QLineEdit* edit = checkEdits_[static_cast<qsizetype>(Index(info.input))];
+        texts.Set(info.input, toStd(edit != nullptr ? edit->text() : environmentBox_->currentText()));
+    }
+    return texts;
+}
+
+void StudyWindow::clearResults()
+{
+    study_.reset();
+    model_->setStudy(nullptr);
+    qDeleteAll(chartViews_);
+    chartViews_.clear();
+    copyButton_->setEnabled(false);
+    exportButton_->setEnabled(false);
 }
 
 void StudyWindow::runSlice()
@@ -311,13 +376,19 @@ void StudyWindow::finish(bool canceled)
     const std::size_t total = study_->Values().values.size();
     QString status = canceled ? QStringLiteral("已取消：计算了 %1 / %2 个点").arg(done).arg(total)
                               : QStringLiteral("计算了 %1 个点").arg(done);
-    if (const auto first = study_->FirstSatisfied()) {
-        status += QStringLiteral("；最小满足值 ") + toQString(study_->Points()[*first].value.text);
+    const bool sections = study_->Values().sections;
+    if (study_->FirstSatisfied()) {
+        status += (sections ? QStringLiteral("；最轻的满足截面 ") : QStringLiteral("；最小满足值 ")) +
+                  charts::passingValueText(*study_);
+        if (const auto governing = charts::governingCheck(*study_)) {
+            status += QStringLiteral("（") + toQString(Describe(*governing).caption) + QStringLiteral("控制）");
+        }
     } else if (study_->HasChecks() && done > 0) {
-        status += QStringLiteral("；没有满足全部验算的取值");
+        status += sections ? QStringLiteral("；没有满足全部验算的截面") : QStringLiteral("；没有满足全部验算的取值");
     }
     status_->setText(status);
     model_->setStudy(study_);
+    table_->resizeColumnsToContents();
     showCharts();
     copyButton_->setEnabled(done > 0);
     exportButton_->setEnabled(done > 0);
@@ -358,10 +429,16 @@ void StudyWindow::exportCharts()
     if (!study_ || chartViews_.isEmpty()) {
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图表"), QStringLiteral("参数分析.svg"),
-                                                      QStringLiteral("SVG 图 (*.svg);;PNG 图 (*.png)"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图表"), QStringLiteral("参数分析.svg"),
+                                                QStringLiteral("SVG 图 (*.svg);;PNG 图 (*.png)"));
     if (path.isEmpty()) {
         return;
+    }
+    // A name typed without a picture's suffix is written as SVG, the first
+    // choice of the dialog.
+    if (const QString suffix = QFileInfo(path).suffix().toLower();
+        suffix != QStringLiteral("svg") && suffix != QStringLiteral("png")) {
+        path += QStringLiteral(".svg");
     }
     QStringList written;
     for (const Result result : study_->Results()) {
@@ -369,8 +446,10 @@ void StudyWindow::exportCharts()
         // the size of the window.
         const auto chart = charts::createStudyChart(*study_, result);
         const QString file = charts::chartFileName(path, result);
-        if (const QString problem = charts::saveChart(*chart, file, charts::ChartSize); !problem.isEmpty()) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("参数分析"), problem, QMessageBox::Ok, this);
+        if (!charts::saveChart(*chart, file, charts::ChartSize).isEmpty()) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("参数分析"),
+                            QStringLiteral("无法写入图表文件 %1。").arg(QDir::toNativeSeparators(file)),
+                            QMessageBox::Ok, this);
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return;
@@ -386,16 +465,25 @@ void installStudyWindow(WindowShell& shell, QWidget* mainWindow, QWidget* crackW
     action->setObjectName(QStringLiteral("studyAction"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     QObject::connect(action, &QAction::triggered, mainWindow, [&shell, mainWindow, crackWindow] {
-        auto* window = mainWindow->findChild<StudyWindow*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!window) {
-            window = new StudyWindow(mainWindow, crackWindow);
-            shell.addSecondaryWindow(window);
+        StudyWindow* window = findStudyWindow(shell);
+        if (window == nullptr) {
+            auto created = std::make_unique<StudyWindow>(mainWindow, crackWindow);
+            window = created.get();
+            shell.adoptSecondaryWindow(std::move(created));
         }
-        window->show();
-        window->raise();
-        window->activateWindow();
+        bringToFront(window);
     });
-    shell.addMenuAction(action);
+    shell.addMenuGroup({action});
+}
+
+StudyWindow* findStudyWindow(const WindowShell& shell)
+{
+    for (QWidget* window : shell.secondaryWindows()) {
+        if (auto* study = qobject_cast<StudyWindow*>(window)) {
+            return study;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace srcbeam::ui

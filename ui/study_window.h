@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "calc/design_checks.h"
 #include "study/study.h"
 
 class QChartView;
@@ -25,7 +26,8 @@ class WindowShell;
 // "参数分析": one input varied over a range or a list, the full calculation
 // at every value, the results as charts and as a table. It starts from the
 // texts in the main window and the crack and deflection window at the moment
-// 计算 is pressed here, and never writes to them.
+// 计算 is pressed here, and never writes to them. An ordinary top-level
+// window beside the others.
 class StudyWindow : public QWidget {
     Q_OBJECT
 
@@ -51,7 +53,11 @@ private:
     void finish(bool canceled);
     void showCharts();
     void variedInputChanged();
+    // Charts, table and the commands on them go when a run is refused, so
+    // that nothing shown belongs to inputs no longer there.
+    void clearResults();
     [[nodiscard]] InputTexts windowTexts() const;
+    [[nodiscard]] CheckTexts checkTexts() const;
 
     QWidget* mainWindow_;
     QWidget* crackWindow_;
@@ -61,7 +67,9 @@ private:
     QLineEdit* toEdit_ = nullptr;
     QLineEdit* stepEdit_ = nullptr;
     QLineEdit* listEdit_ = nullptr;
+    // By check input; none for the environment class, which is picked.
     QList<QLineEdit*> checkEdits_;
+    QComboBox* environmentBox_ = nullptr;
     QPushButton* runButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* copyButton_ = nullptr;
@@ -79,7 +87,11 @@ private:
 };
 
 // Puts 参数分析… (Ctrl+T) in the context menu of every window; the window is
-// created on first use, owned by the main window.
+// created on first use and owned by the shell. The entry also brings back
+// the window when it was minimised on its own.
 void installStudyWindow(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow);
+
+// The study window, once it has been opened.
+[[nodiscard]] StudyWindow* findStudyWindow(const WindowShell& shell);
 
 }  // namespace srcbeam::ui

@@ -16,6 +16,7 @@
 #include "calc/design_checks.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/section_key.h"
 #include "cli/single_run.h"
 
 namespace {
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         invocation.input_path || invocation.save_path || invocation.sweep || invocation.plot_path) {
         return 0;
     }
+    // A section was checked with the command line; it becomes hs, bs, tw, tf.
+    cli::ExpandSectionKey(invocation);
     BeamCase beam;
     beam.inputs = invocation.beam.inputs;
     if (!AllFinite(RunCase(beam).state)) {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <regex>
 #include <stdexcept>
 
 #include "calc/capacity.h"
 #include "sheet/sheet_html.h"
 #include "tests/calc_fixture.h"
+#include "tests/separator_guard.h"
 
 namespace srcbeam::sheet {
 namespace {
@@ -194,9 +196,37 @@ std::vector<Step> AllSteps(const SheetDocument& document)
     return all;
 }
 
+// Every text of the model, one per line, as the writers get it.
 std::string AllText(const SheetDocument& document)
 {
-    return RenderHtml(document, "");
+    std::string text = document.title + "\n" + document.header + "\n";
+    const auto table = [&](const Table& t) {
+        for (const auto& row : t.rows) {
+            for (const std::string& cell : row) {
+                text += cell + "\n";
+            }
+        }
+    };
+    table(document.titleBlock);
+    for (const Section& section : document.sections) {
+        text += section.heading + "\n";
+        for (const Block& block : section.blocks) {
+            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+                text += paragraph->text + "\n";
+            } else if (const auto* stop = std::get_if<Stop>(&block)) {
+                text += stop->text + "\n";
+            } else if (const auto* t = std::get_if<Table>(&block)) {
+                table(Table{{}, {t->header}});
+                table(*t);
+            } else if (const auto* steps = std::get_if<Steps>(&block)) {
+                for (const Step& s : steps->steps) {
+                    text += s.caption + "\n" + s.symbol + " = " + s.formula + " = " + s.substituted + " = " + s.result +
+                            " " + s.unit + " " + s.converted + "\n";
+                }
+            }
+        }
+    }
+    return text;
 }
 
 const Step* FindStep(const std::vector<Step>& steps, std::string_view symbol, std::string_view unit)
@@ -209,23 +239,95 @@ const Step* FindStep(const std::vector<Step>& steps, std::string_view symbol, st
     return nullptr;
 }
 
-TEST(SheetModel, ResultsAreTheWindowTextsExactly)
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+const Table* FirstTable(const Section& section)
+{
+    for (const Block& block : section.blocks) {
+        if (const auto* table = std::get_if<Table>(&block)) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+// The summary holds the windows' texts, once on the whole sheet; the steps
+// that end in them round like every other step.
+TEST(SheetModel, ResultsAreTheWindowTextsOnceInTheSummary)
 {
     const auto example = Sheet(WorkedExampleInputs());
-    const std::vector<Step> steps = AllSteps(example->document);
-    const std::vector<std::tuple<std::string, std::string, std::string>> results = {
-        {"Mu", "kN.m", "578.234916206075"},  {"Vu", "kN", "613.884"},         {"wmax", "mm", "0.0872517147907575"},
-        {"Bl", "N.mm2", "71664167517114.7"}, {"f", "mm", "7.83655234487835"},
+    const Table* summary = FirstTable(example->document.sections.front());
+    ASSERT_NE(summary, nullptr);
+    const std::vector<std::vector<std::string>> rows = {
+        {"受弯承载力", "Mu", "578.234916206075", "kN·m"},     {"受剪承载力", "Vu", "613.884", "kN"},
+        {"最大裂缝宽度", "wmax", "0.0872517147907575", "mm"}, {"长期刚度", "Bl", "71664167517114.7", "N·mm²"},
+        {"跨中挠度", "f", "7.83655234487835", "mm"},
     };
-    for (const auto& [symbol, unit, text] : results) {
+    EXPECT_EQ(summary->rows, rows);
+    const std::string text = AllText(example->document);
+    for (const auto& row : rows) {
+        EXPECT_EQ(Occurrences(text, row[2]), 1U) << row[2];
+    }
+    const std::vector<Step> steps = AllSteps(example->document);
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string>> results = {
+        {"Mu", "N·mm", "5.782×10⁸", "578.2 kN·m"},
+        {"Vu", "N", "6.139×10⁵", "613.9 kN"},
+        {"wmax", "mm", "0.08725", ""},
+        {"Bl", "N·mm²", "7.166×10¹³", ""},
+        {"f", "mm", "7.837", ""},
+    };
+    for (const auto& [symbol, unit, result, converted] : results) {
         const Step* step = FindStep(steps, symbol, unit);
         ASSERT_NE(step, nullptr) << symbol;
-        EXPECT_EQ(step->result, text);
+        EXPECT_EQ(step->result, result);
+        EXPECT_EQ(step->converted, converted);
     }
     const Step* trial = FindStep(steps, "x", "mm");
     ASSERT_NE(trial, nullptr);
     EXPECT_EQ(trial->caption, "受压区高度（试算）");
-    EXPECT_EQ(trial->result, "475");
+    EXPECT_EQ(trial->result, "475.0");
+}
+
+// One spelling of every unit and one decimal separator on the whole sheet,
+// the constants of the formulas included.
+TEST(SheetModel, OneSpellingOfUnitsAndSeparators)
+{
+    const auto example = Sheet(WorkedExampleInputs());
+    const std::string text = AllText(example->document);
+    for (const std::string wrong : {"kN.m", "N.mm", "mm2", "mm4", "Mu / 10"}) {
+        EXPECT_EQ(text.find(wrong), std::string::npos) << wrong;
+    }
+    for (const std::string right : {"kN·m", "N·mm²", "mm⁴", "mm²"}) {
+        EXPECT_NE(text.find(right), std::string::npos) << right;
+    }
+    const test::SeparatorGuard comma(",");
+    const auto commaSheet = Sheet(WorkedExampleInputs());
+    std::vector<std::string> lines;
+    for (const Section& section : commaSheet->document.sections) {
+        for (const Block& block : section.blocks) {
+            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+                lines.push_back(paragraph->text);
+            } else if (const auto* steps = std::get_if<Steps>(&block)) {
+                for (const Step& step : steps->steps) {
+                    lines.insert(lines.end(), {step.caption, step.formula, step.substituted, step.result});
+                }
+            }
+        }
+    }
+    // A decimal point, not the points of a table number such as 3.4.5.
+    const std::regex decimalPoint(R"((^|[^.\d])\d+\.\d+($|[^.\d]))");
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(std::regex_search(line, decimalPoint)) << line;
+    }
+    EXPECT_EQ(WithSeparators("表 3.4.5 取 0.2 mm，1.9 × c"), "表 3.4.5 取 0,2 mm，1,9 × c");
+    EXPECT_NE(AllText(commaSheet->document).find("0,08 × 12,5"), std::string::npos);
 }
 
 // Every substituted formula, evaluated from the rounded numbers it shows,
@@ -257,7 +359,7 @@ TEST(SheetModel, NeutralAxisPathShowsTheTrialDepthAndTheMessage)
     const std::string text = AllText(example->document);
     EXPECT_NE(text.find(std::string(NeutralAxisMessage)), std::string::npos);
     const std::vector<Step> steps = AllSteps(example->document);
-    EXPECT_EQ(FindStep(steps, "Mu", "kN.m"), nullptr);
+    EXPECT_EQ(FindStep(steps, "Mu", "N·mm"), nullptr);
     const Step* trial = FindStep(steps, "x", "mm");
     ASSERT_NE(trial, nullptr);
     EXPECT_EQ(trial->caption, "受压区高度（试算）");
@@ -302,7 +404,7 @@ TEST(SheetModel, FailedRunsShowWhereTheyStopped)
     EXPECT_EQ(Stops(noBars->document),
               std::vector<std::string>{"计算在求长期刚度的步骤中中止：Floating point division by zero."});
     EXPECT_NE(FindStep(AllSteps(noBars->document), "wmax", "mm"), nullptr);
-    EXPECT_EQ(FindStep(AllSteps(noBars->document), "Bl", "N.mm2"), nullptr);
+    EXPECT_EQ(FindStep(AllSteps(noBars->document), "Bl", "N·mm²"), nullptr);
 }
 
 TEST(SheetModel, ChecksEndInTheConclusion)
@@ -318,10 +420,33 @@ TEST(SheetModel, ChecksEndInTheConclusion)
     EXPECT_NE(text.find("f_lim = l0 / 200 = 6000 / 200 = 30 mm"), std::string::npos);
 }
 
+// A beam of a standard section's exact dimensions is named by it; any other
+// steel, or one not read to its end, is not.
+TEST(SheetModel, NamesAStandardSectionWithItsMass)
+{
+    const std::string line = "型钢 HN400×200×8×13（GB/T 11263-2017），每米质量 65.4 kg/m。";
+    InputTexts standard = WorkedExampleInputs();
+    standard.Set(Input::FlangeThickness, "13");
+    standard.Set(Input::WebThickness, "8");
+    EXPECT_NE(AllText(Sheet(standard)->document).find(line), std::string::npos);
+
+    InputTexts typedAlike = standard;
+    typedAlike.Set(Input::SteelDepth, "4e2");
+    EXPECT_NE(AllText(Sheet(typedAlike)->document).find(line), std::string::npos);
+
+    for (const auto& [input, text] : {std::pair{Input::WebThickness, "8.5"}, std::pair{Input::SteelDepth, "4OO"},
+                                      std::pair{Input::WebThickness, "x"}}) {
+        InputTexts other = standard;
+        other.Set(input, text);
+        EXPECT_EQ(AllText(Sheet(other)->document).find("GB/T 11263"), std::string::npos) << text;
+    }
+    EXPECT_EQ(AllText(Sheet(WorkedExampleInputs())->document).find("GB/T 11263"), std::string::npos);
+}
+
 TEST(SheetHtml, UserTextIsEscaped)
 {
     const auto example = Sheet(WorkedExampleInputs());
-    const std::string html = AllText(example->document);
+    const std::string html = RenderHtml(example->document, "");
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; 工程"), std::string::npos);
 }
@@ -336,13 +461,50 @@ TEST(SheetModel, RoundedShowsFourSignificantDigits)
         {578234916.2, "5.782×10⁸"},
         {7.1664e13, "7.166×10¹³"},
         {0.000123456, "1.235×10⁻⁴"},
-        {-12.346, "-12.35"},
-        {9.99996e8, "1×10⁹"},
+        {-12.346, "−12.35"},
+        {9.99996e8, "1.000×10⁹"},
         {0, "0"},
+        // Ties of the exact decimal value go up; a value just below a tie,
+        // as most decimals are in binary, goes down.
+        {44415000, "4.442×10⁷"},
+        {57105000, "5.711×10⁷"},
+        {12345, "1.235×10⁴"},
+        {0.15625, "0.1563"},
+        {1.0005, "1.000"},
+        {2.0005, "2.001"},
+        {1.00050001, "1.001"},
+        {99995, "1.000×10⁵"},
+        {9999.5, "1.000×10⁴"},
+        {28000, "28000"},
+        {600000, "600000"},
+        {613884, "6.139×10⁵"},
+        // A decimal the double only approximates is still that decimal.
+        {0.3, "0.3"},
+        {0.1 + 0.2, "0.3000"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(Rounded(value), text) << value;
     }
+    EXPECT_EQ(Operand(44415000), "(4.442×10⁷)");
+    EXPECT_EQ(Operand(-2.5), "(−2.5)");
+    EXPECT_EQ(Operand(2.5), "2.5");
+}
+
+TEST(SheetModel, RatiosNeverRoundOntoOne)
+{
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0.8651, "0.865"},  {1.1405, "1.141"},  {1.00004, "1.00004"}, {0.99996, "0.99996"},
+        {1.0004, "1.0004"}, {0.9995, "0.9995"}, {1, "1.0000"},        {0.125, "0.125"},
+    };
+    for (const auto& [ratio, text] : cases) {
+        EXPECT_EQ(SheetRatio(ratio), text) << ratio;
+    }
+    EXPECT_EQ(WithDecimals(0.0625, 3), "0.063");
+    EXPECT_EQ(WithDecimals(0.0004, 3), "0.000");
+    EXPECT_EQ(WithDecimals(0.00006, 3), "0.000");
+    EXPECT_EQ(WithDecimals(9.9996, 3), "10.000");
+    EXPECT_EQ(SheetUnit("N.mm2"), "N·mm²");
+    EXPECT_EQ(SheetUnit("kN"), "kN");
 }
 
 }  // namespace

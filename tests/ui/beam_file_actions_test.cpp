@@ -1,6 +1,8 @@
 #include "ui/beam_file_actions.h"
 
+#include <QDir>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -198,6 +200,27 @@ private slots:
         QTest::keyClick(&w.form1, Qt::Key_S, Qt::ControlModifier);
         file = srcbeam::beamfile::ReadBeamFile(path.toStdString());
         QCOMPARE(file.inputs.Given(Input::Width), std::optional<std::string>("350"));
+    }
+
+    void aRecentFileShowsTheAmpersandInItsName()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        WindowsWithFiles w;
+        const QString path = folder_.filePath(QStringLiteral("R&D.srcbeam"));
+        QVERIFY(w.files.saveFile(path));
+        QMenu* recent = nullptr;
+        for (const QAction* action : w.form1.actions()) {
+            if (action->text() == QStringLiteral("最近的文件")) {
+                recent = action->menu();
+            }
+        }
+        QVERIFY(recent != nullptr);
+        QVERIFY(QMetaObject::invokeMethod(recent, "aboutToShow"));
+        const QAction* first = recent->actions().front();
+        // "&&" shows one "&"; the number before the name is the mnemonic.
+        QCOMPARE(first->text(), QStringLiteral("&1 R&&D.srcbeam"));
+        QCOMPARE(first->iconText(), QStringLiteral("1 R&D.srcbeam"));
+        QCOMPARE(first->toolTip(), QDir::toNativeSeparators(path));
     }
 
     void aBrokenFileLeavesTheWindowsAsTheyWere()

@@ -243,10 +243,10 @@ private slots:
         for (const QLineEdit* result :
              {w.control1("LabeledEdit11"), w.control1("LabeledEdit12"), w.control2("LabeledEdit7"),
               w.control2("LabeledEdit5"), w.control2("LabeledEdit6")}) {
-            QVERIFY2(page.contains(QStringLiteral("<b>") + result->text() + QStringLiteral("</b>")),
+            QVERIFY2(page.contains(QStringLiteral("<td>") + result->text() + QStringLiteral("</td>")),
                      qPrintable(result->text()));
         }
-        QVERIFY(w.sheetExport.save(dir.filePath(QStringLiteral("sheet.docx"))).has_value());
+        QVERIFY(w.sheetExport.save(dir.filePath(QStringLiteral("sheet.odt"))).has_value());
 
         // A new capacity run is a new section: the crack results are dropped.
         QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);

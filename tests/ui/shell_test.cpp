@@ -1,3 +1,6 @@
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -6,6 +9,7 @@
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/app.h"
+#include "ui/study_window.h"
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -23,14 +27,55 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
     }
 
-    void minimisingTheMainWindowTakesTheSecondAlong()
+    void minimisingTheMainWindowTakesTheOpenWindowsAlong()
     {
         Windows w;
+        installStudyWindow(w.shell, &w.form1, &w.form2);
         QTest::mouseClick(w.control1<QPushButton>("Button2"), Qt::LeftButton);
+        QTest::keyClick(&w.form1, Qt::Key_T, Qt::ControlModifier);
+        StudyWindow* study = findStudyWindow(w.shell);
+        QVERIFY(study != nullptr && study->isVisible());
+        // The crack window minimised on its own comes back minimised.
+        w.form2.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(w.form2.isMinimized());
+        w.form1.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!w.form2.isVisible());
+        QVERIFY(!study->isVisible());
+        w.form1.setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY(w.form2.isVisible());
+        QVERIFY(w.form2.isMinimized());
+        QVERIFY(study->isVisible());
+        QVERIFY(!study->isMinimized());
+
+        // A window closed before stays closed.
+        study->close();
         w.form1.setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!w.form2.isVisible());
         w.form1.setWindowState(Qt::WindowNoState);
         QTRY_VERIFY(w.form2.isVisible());
+        QVERIFY(!study->isVisible());
+    }
+
+    void qtsOwnTextsAreChinese()
+    {
+        // Whatever the locale (the tests run in C.UTF-8): standard buttons,
+        // and the edit boxes' context menu.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("标题"), QStringLiteral("文字"), QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                texts << action->text().section(QLatin1Char('\t'), 0, 0);
+            }
+        }
+        QCOMPARE(texts, QStringList({QStringLiteral("撤消(&U)"), QStringLiteral("重做(&R)"), QStringLiteral("剪切(&T)"),
+                                     QStringLiteral("复制(&C)"), QStringLiteral("粘贴(&P)"), QStringLiteral("删除"),
+                                     QStringLiteral("全选")}));
     }
 
     void localeChangeRereadsTheSeparator()

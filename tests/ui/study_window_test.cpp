@@ -1,15 +1,20 @@
 #include "ui/study_window.h"
 
 #include <QAction>
+#include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QValueAxis>
 
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
+#include "ui/sheet_dialog.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ struct StudyWindows : Windows {
     StudyWindow* open()
     {
         QTest::keyClick(&form1, Qt::Key_T, Qt::ControlModifier);
-        return form1.findChild<StudyWindow*>();
+        return findStudyWindow(shell);
     }
 
     static void setRange(StudyWindow& window, const QString& from, const QString& to, const QString& step)
@@ -29,6 +34,23 @@ struct StudyWindows : Windows {
         window.findChild<QLineEdit*>(QStringLiteral("to"))->setText(to);
         window.findChild<QLineEdit*>(QStringLiteral("step"))->setText(step);
     }
+
+    // The worked example with loads, h from 400 to 1000 mm and a design
+    // moment of 500 kN·m: 575 mm is the first depth passing every check.
+    StudyWindow* runWorkedExample()
+    {
+        typeWorkedExample();
+        typeInto(control2("LabeledEdit1"), QStringLiteral("200"));
+        typeInto(control2("LabeledEdit2"), QStringLiteral("150"));
+        typeInto(control2("LabeledEdit3"), QStringLiteral("6"));
+        StudyWindow* window = open();
+        setRange(*window, QStringLiteral("400"), QStringLiteral("1000"), QStringLiteral("25"));
+        window->findChild<QLineEdit*>(QStringLiteral("design-moment"))->setText(QStringLiteral("500"));
+        runToEnd(*window);
+        return window;
+    }
+
+    static QString status(StudyWindow& window) { return window.findChild<QLabel*>(QStringLiteral("status"))->text(); }
 
     static void runToEnd(StudyWindow& window)
     {
@@ -42,7 +64,7 @@ class StudyWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void ctrlTOpensOneModelessWindowOwnedByTheMainWindow()
+    void ctrlTOpensOneModelessWindow()
     {
         StudyWindows w;
         StudyWindow* window = w.open();
@@ -51,20 +73,17 @@ private slots:
         QVERIFY(window->isWindow());
         QCOMPARE(window->windowModality(), Qt::NonModal);
         QCOMPARE(w.open(), window);
-        QCOMPARE(w.form1.findChildren<StudyWindow*>().size(), 1);
+        int studyWindows = 0;
+        for (const QWidget* topLevel : QApplication::topLevelWidgets()) {
+            studyWindows += qobject_cast<const StudyWindow*>(topLevel) != nullptr ? 1 : 0;
+        }
+        QCOMPARE(studyWindows, 1);
     }
 
     void runsFromTheWindowsTextsAndLeavesThemAlone()
     {
         StudyWindows w;
-        w.typeWorkedExample();
-        w.typeInto(w.control2("LabeledEdit1"), QStringLiteral("200"));
-        w.typeInto(w.control2("LabeledEdit2"), QStringLiteral("150"));
-        w.typeInto(w.control2("LabeledEdit3"), QStringLiteral("6"));
-        StudyWindow* window = w.open();
-        StudyWindows::setRange(*window, QStringLiteral("400"), QStringLiteral("1000"), QStringLiteral("25"));
-        window->findChild<QLineEdit*>(QStringLiteral("design-moment"))->setText(QStringLiteral("500"));
-        StudyWindows::runToEnd(*window);
+        StudyWindow* window = w.runWorkedExample();
 
         const srcbeam::study::Study* study = window->currentStudy();
         QVERIFY(study != nullptr);
@@ -82,6 +101,110 @@ private slots:
         const QString csv = QApplication::clipboard()->text();
         QVERIFY(csv.startsWith(QStringLiteral("h,b,")));
         QCOMPARE(csv.count(QStringLiteral("\r\n")), 26);
+    }
+
+    void thePassingValueNamesTheCheckThatGovernsIt()
+    {
+        StudyWindows w;
+        StudyWindow* window = w.runWorkedExample();
+        QCOMPARE(StudyWindows::status(*window),
+                 QStringLiteral("计算了 25 个点；最小满足值 h = 575 mm（受弯承载力控制）"));
+        // Every chart marks the value; only the bending chart stars its
+        // curve there, where it crosses the design moment.
+        const QList<QChartView*> views = window->chartViews();
+        const QList<srcbeam::Result> results(window->currentStudy()->Results().begin(),
+                                             window->currentStudy()->Results().end());
+        for (qsizetype i = 0; i < views.size(); ++i) {
+            int lines = 0;
+            int stars = 0;
+            for (QAbstractSeries* series : views[i]->chart()->series()) {
+                lines += series->name().startsWith(QStringLiteral("最小满足值 h = 575 mm（受弯承载力控制）")) ? 1 : 0;
+                const auto* scatter = qobject_cast<QScatterSeries*>(series);
+                stars += scatter != nullptr && scatter->markerShape() == QScatterSeries::MarkerShapeStar ? 1 : 0;
+            }
+            QCOMPARE(lines, 1);
+            QCOMPARE(stars, results[i] == srcbeam::Result::Bending ? 1 : 0);
+        }
+    }
+
+    void largeValuesAreDrawnInAScaledUnit()
+    {
+        StudyWindows w;
+        StudyWindow* window = w.runWorkedExample();
+        const auto results = window->currentStudy()->Results();
+        const auto stiffness = std::find(results.begin(), results.end(), srcbeam::Result::Stiffness) - results.begin();
+        const auto axes = window->chartViews()[stiffness]->chart()->axes(Qt::Vertical);
+        QCOMPARE(axes.size(), 1);
+        const auto* axis = qobject_cast<QValueAxis*>(axes.front());
+        // Stiffnesses from 4.8·10¹³ N·mm² up past 10¹⁴ read as 0.48 and so
+        // on in a unit of 10¹⁴ N·mm², not as 2e+14.
+        QCOMPARE(axis->titleText(), QStringLiteral("长期刚度 Bl (×10¹⁴ N.mm2)"));
+        QVERIFY(axis->min() >= 0.0);
+        QVERIFY(axis->max() < 10.0);
+    }
+
+    void theTableShowsEveryTextWhole()
+    {
+        StudyWindows w;
+        StudyWindow* window = w.runWorkedExample();
+        auto* table = window->findChild<QTableView*>();
+        QVERIFY(!table->wordWrap());
+        const QFontMetrics metrics(table->font());
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            int widest = 0;
+            for (int row = 0; row < table->model()->rowCount(); ++row) {
+                const QString text = table->model()->index(row, column).data().toString();
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+            QVERIFY2(table->columnWidth(column) > widest, qPrintable(QString::number(column)));
+        }
+    }
+
+    void aRefusedRunClearsTheResults()
+    {
+        StudyWindows w;
+        StudyWindow* window = w.runWorkedExample();
+        QVERIFY(!window->chartViews().isEmpty());
+        StudyWindows::setRange(*window, QStringLiteral("400"), QStringLiteral("1000"), QStringLiteral("0"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("run")), Qt::LeftButton);
+        QCOMPARE(StudyWindows::status(*window), QStringLiteral("步长不能为 0"));
+        QVERIFY(window->chartViews().isEmpty());
+        QVERIFY(window->currentStudy() == nullptr);
+        QCOMPARE(window->findChild<QTableView*>()->model()->rowCount(), 0);
+        for (const QString& command : {QStringLiteral("复制表格 (CSV)"), QStringLiteral("导出图表…")}) {
+            for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == command) {
+                    QVERIFY(!button->isEnabled());
+                }
+            }
+        }
+    }
+
+    void theEnvironmentClassIsPickedFromTheSheetDialogsList()
+    {
+        StudyWindows w;
+        StudyWindow* window = w.open();
+        const auto* study = window->findChild<QComboBox*>(QStringLiteral("environment"));
+        srcbeam::ui::SheetDialog dialog({}, &w.form1);
+        const auto* sheet = dialog.findChild<QComboBox*>(QStringLiteral("environment"));
+        QVERIFY(study != nullptr && sheet != nullptr);
+        QCOMPARE(study->count(), 5);
+        for (int i = 0; i < sheet->count(); ++i) {
+            QCOMPARE(study->itemText(i), sheet->itemText(i));
+        }
+        QCOMPARE(study->currentText(), QStringLiteral("一"));
+    }
+
+    void fitsASmallScreenAtTwiceTheScale()
+    {
+        // 1366 x 768 at 100 % and 1920 x 1080 at 200 % (960 x 540 logical),
+        // less a panel and the title bar.
+        StudyWindows w;
+        StudyWindow* window = w.open();
+        QVERIFY(window->maximumSize().width() > 2000);
+        QVERIFY2(window->minimumWidth() <= 960 && window->minimumHeight() <= 480,
+                 qPrintable(QStringLiteral("%1 x %2").arg(window->minimumWidth()).arg(window->minimumHeight())));
+        QVERIFY(window->screen()->availableGeometry().contains(window->geometry()));
     }
 
     void theConcreteGradeIsTheOneTheMainWindowSelected()

@@ -1,12 +1,48 @@
 #include <QAction>
 #include <QTest>
+#include <QWindow>
 
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
+#include "ui/beam_file_actions.h"
+#include "ui/sheet_export.h"
+#include "ui/study_window.h"
+
+namespace {
+
+// The main window with both secondary windows open, as a user opens them.
+struct OpenWindows : Windows {
+    StudyWindow* study = nullptr;
+
+    OpenWindows()
+    {
+        installStudyWindow(shell, &form1, &form2);
+        QTest::mouseClick(control1<QPushButton>("Button2"), Qt::LeftButton);
+        QTest::keyClick(&form1, Qt::Key_T, Qt::ControlModifier);
+        study = findStudyWindow(shell);
+    }
+};
+
+// The context menu as groups of command texts, split at its separators.
+QList<QStringList> menuGroups(const QWidget& window)
+{
+    QList<QStringList> groups{{}};
+    for (const QAction* action : window.actions()) {
+        if (action->isSeparator()) {
+            groups.append(QStringList());
+        } else {
+            groups.back().append(action->text());
+        }
+    }
+    return groups;
+}
+
+}  // namespace
 
 // What a user meets first: long texts kept whole, typing at start replacing
-// the concrete grade, one program window with the crack window owned by it,
-// and the program's commands on both windows' background menu.
+// the concrete grade, secondary windows that are ordinary windows and come
+// back through their button or menu entry, and the program's commands on
+// every window's background menu.
 class WindowDetailsTest : public QObject {
     Q_OBJECT
 
@@ -48,19 +84,57 @@ private slots:
         QCOMPARE(concrete->currentIndex(), 2);
     }
 
-    void crackWindowBelongsToTheMainWindow()
+    void secondaryWindowsAreOrdinaryTopLevelWindows()
     {
+        // A window owned by (transient for) the main window stays above it
+        // and is minimised with it as a group by the window manager; these
+        // are neither, so any window can lie in front of the others.
+        OpenWindows w;
+        QVERIFY(w.study != nullptr);
+        for (QWidget* window : {static_cast<QWidget*>(&w.form2), static_cast<QWidget*>(w.study)}) {
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->windowType(), Qt::Window);
+            QCOMPARE(window->parentWidget(), nullptr);
+            QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            QVERIFY(window->windowHandle() != nullptr);
+            QCOMPARE(window->windowHandle()->transientParent(), nullptr);
+        }
+    }
+
+    void aWindowMinimisedOnItsOwnComesBackThroughItsButtonOrEntry()
+    {
+        OpenWindows w;
+        const std::pair<QWidget*, std::function<void()>> ways[] = {
+            {&w.form2, [&w] { QTest::mouseClick(w.control1<QPushButton>("Button2"), Qt::LeftButton); }},
+            {w.study, [&w] { QTest::keyClick(&w.form1, Qt::Key_T, Qt::ControlModifier); }},
+        };
+        for (const auto& [window, bringBack] : ways) {
+            window->setWindowState(Qt::WindowMinimized);
+            QTRY_VERIFY(window->isMinimized());
+            QApplication::setActiveWindow(&w.form1);
+            bringBack();
+            QTRY_VERIFY(!window->isMinimized());
+            QVERIFY(window->isVisible());
+            QTRY_COMPARE(QApplication::activeWindow(), window);
+        }
+        QCOMPARE(findStudyWindow(w.shell), w.study);
+    }
+
+    void menuCommandsComeInGroups()
+    {
+        // As the program sets up the menu: beam files, the sheet, the study.
         Windows w;
-        QVERIFY(w.form2.isWindow());
-        QCOMPARE(w.form2.parentWidget(), &w.form1);
-        // The dialog type is what makes window systems mark it as owned
-        // (transient for the main window), while it keeps the usual buttons.
-        QCOMPARE(w.form2.windowType(), Qt::Dialog);
-        QVERIFY(w.form2.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QTest::mouseClick(w.control1<QPushButton>("Button2"), Qt::LeftButton);
-        QVERIFY(w.form2.isVisible());
-        QVERIFY(w.form2.windowHandle() != nullptr);
-        QCOMPARE(w.form2.windowHandle()->transientParent(), w.form1.windowHandle());
+        BeamFileActions files(w.shell, w.session);
+        SheetExport sheet(w.session, &w.form1);
+        w.shell.addMenuGroup({sheet.action()});
+        installStudyWindow(w.shell, &w.form1, &w.form2);
+        const QList<QStringList> groups = {
+            {QStringLiteral("打开…"), QStringLiteral("保存"), QStringLiteral("另存为…"), QStringLiteral("最近的文件")},
+            {QStringLiteral("导出计算书…")},
+            {QStringLiteral("参数分析…")},
+        };
+        QCOMPARE(menuGroups(w.form1), groups);
+        QCOMPARE(menuGroups(w.form2), groups);
     }
 
     void menuCommandsReachEveryWindow()

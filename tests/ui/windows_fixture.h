@@ -19,7 +19,7 @@ struct Windows {
     Session session;
     srcbeam::TBeamState& state = session.beamState;
     TForm1 form1{state};
-    TForm2 form2{state, &form1};
+    TForm2 form2{state};
     WindowShell shell{&form1, {&form2}};
 
     Windows()
@@ -31,8 +31,8 @@ struct Windows {
         (void)QTest::qWaitForWindowExposed(&form1);
     }
 
-    // The crack window is a child of the main window and reuses its control
-    // names, so a control counts only in its own window.
+    // The two windows reuse control names, so a control counts only in its
+    // own window.
     template <class T = QLineEdit>
     static T* controlOf(QWidget& window, const char* name)
     {

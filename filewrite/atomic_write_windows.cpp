@@ -6,14 +6,14 @@
 #include <system_error>
 #include <utility>
 
-#include "beamfile/atomic_write.h"
+#include "filewrite/atomic_write.h"
 
-namespace srcbeam::beamfile {
+namespace srcbeam::filewrite {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what)
+[[noreturn]] void Fail(const std::string& step)
 {
-    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
+    throw WriteError(step, std::system_category().message(static_cast<int>(::GetLastError())));
 }
 
 // Paths are UTF-8 in the program and UTF-16 for Windows.
@@ -71,6 +71,9 @@ void WriteAll(HANDLE file, std::string_view contents)
 // step (MoveFileEx with write-through).
 void WriteFileAtomically(const std::string& path, std::string_view contents)
 {
+    if (path.empty()) {
+        throw WriteError("", "no file name given");
+    }
     const std::filesystem::path target = std::filesystem::absolute(PathOf(path));
     const std::filesystem::path temporary = target.parent_path() / (L"." + target.filename().wstring() + L"." +
                                                                     std::to_wstring(::GetCurrentProcessId()) + L".tmp");
@@ -95,4 +98,4 @@ void WriteFileAtomically(const std::string& path, std::string_view contents)
     }
 }
 
-}  // namespace srcbeam::beamfile
+}  // namespace srcbeam::filewrite

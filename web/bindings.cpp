@@ -1,0 +1,44 @@
+// The page's entry points into the WebAssembly module: plain functions of
+// strings, so the page passes and receives texts only.
+
+#include <emscripten/bind.h>
+
+#include "calc/decimal_separator.h"
+#include "web/page_session.h"
+
+namespace {
+
+srcbeam::web::PageSession& Session()
+{
+    static srcbeam::web::PageSession session;
+    return session;
+}
+
+std::string Calculate(const std::string& window, const std::string& textsJson)
+{
+    return Session().Calculate(window, textsJson);
+}
+
+std::string Checks(const std::string& checkTextsJson)
+{
+    return Session().Checks(checkTextsJson);
+}
+
+bool SetSeparator(const std::string& character)
+{
+    return srcbeam::SetDecimalSeparator(character);
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(srcbeam)
+{
+    emscripten::function("tables", &srcbeam::web::TablesJson);
+    emscripten::function("setDecimalSeparator", &SetSeparator);
+    emscripten::function("calculate", &Calculate);
+    emscripten::function("checks", &Checks);
+    emscripten::function("runBeam", &srcbeam::web::RunBeamJson);
+    emscripten::function("readBeamFile", &srcbeam::web::ReadBeamFileJson);
+    emscripten::function("writeBeamFile", &srcbeam::web::WriteBeamFileJson);
+    emscripten::function("convertSeparator", &srcbeam::web::ConvertSeparatorJson);
+}

@@ -1,0 +1,231 @@
+// The page: fields laid out from the core's tables, texts sent to the
+// WebAssembly module and its texts shown as they come. No number is computed
+// and no message is worded here.
+(function () {
+  'use strict';
+
+  const byId = (id) => document.getElementById(id);
+  let tables;
+  let separator = '.';
+  let title = {};  // the title block of an opened file, saved back as it was
+  let fileName;
+
+  function captionOf(row) {
+    const symbol = row.symbol ? ' ' + row.symbol : '';
+    const unit = row.unit ? ' (' + row.unit + ')' : '';
+    return row.caption + symbol + unit;
+  }
+
+  function addField(container, id, row, readOnly, suggestions) {
+    const label = document.createElement('label');
+    label.htmlFor = id;
+    label.textContent = captionOf(row);
+    const field = document.createElement('input');
+    field.id = id;
+    field.type = 'text';
+    field.autocomplete = 'off';
+    field.readOnly = readOnly;
+    if (!readOnly) {
+      field.value = row.start;
+    }
+    if (suggestions) {
+      const list = document.createElement('datalist');
+      list.id = id + '-list';
+      for (const text of suggestions) {
+        const option = document.createElement('option');
+        option.value = text;
+        list.append(option);
+      }
+      field.setAttribute('list', list.id);
+      container.append(list);
+    }
+    container.append(label, field);
+    return field;
+  }
+
+  function suggestionsFor(row) {
+    if (row.kind === 'concrete') return tables.concreteGrades;
+    if (row.kind === 'steel') return tables.steelGrades;
+    if (row.key === 'environment') return tables.environments;
+    return null;
+  }
+
+  function layOut() {
+    for (const row of tables.inputs) {
+      addField(byId(row.window + '-inputs'), 'input-' + row.key, row, false, suggestionsFor(row));
+    }
+    for (const row of tables.results) {
+      addField(byId(row.window + '-results'), 'result-' + row.key, row, true, null);
+    }
+    for (const row of tables.checkInputs) {
+      const field = addField(byId('check-inputs'), 'check-' + row.key, row, false, suggestionsFor(row));
+      field.addEventListener('input', showChecks);
+    }
+    byId('file-input').accept = tables.fileSuffix;
+    fileName = 'beam' + tables.fileSuffix;
+  }
+
+  function fieldTexts(rows, prefix) {
+    const texts = {};
+    for (const row of rows) texts[row.key] = byId(prefix + row.key).value;
+    return texts;
+  }
+
+  function showError(text) {
+    byId('error-text').textContent = text;
+    byId('error-box').showModal();
+  }
+
+  // The main window's part or the serviceability window's ('main', 'crack').
+  function calculate(part) {
+    const reply = JSON.parse(Module.calculate(part, JSON.stringify(fieldTexts(tables.inputs, 'input-'))));
+    for (const key of Object.keys(reply.results)) byId('result-' + key).value = reply.results[key];
+    showChecks();
+    if (reply.error !== null) showError(reply.error);
+  }
+
+  function showChecks() {
+    const reply = JSON.parse(Module.checks(JSON.stringify(fieldTexts(tables.checkInputs, 'check-'))));
+    const table = byId('check-lines');
+    table.replaceChildren();
+    if (reply.error !== undefined) {
+      byId('verdict').textContent = reply.error;
+      byId('conclusion').textContent = '';
+      return;
+    }
+    for (const line of reply.lines) {
+      const check = tables.checks.find((row) => row.key === line.key);
+      const row = table.insertRow();
+      row.className = line.state;
+      row.insertCell().textContent = check.caption;
+      row.insertCell().textContent = check.demand + ' / ' + check.capacity;
+      row.insertCell().textContent = line.ratio !== null ? line.ratio : line.reason;
+    }
+    byId('verdict').textContent = reply.verdict;
+    byId('conclusion').textContent = reply.conclusion;
+  }
+
+  function clearResults() {
+    for (const row of tables.results) byId('result-' + row.key).value = '';
+  }
+
+  // Texts absent from a file or link take the fields' start texts, as the
+  // calculation would take them.
+  function given(texts, row) {
+    return Object.prototype.hasOwnProperty.call(texts, row.key) ? texts[row.key] : row.start;
+  }
+
+  function fill(beam) {
+    for (const row of tables.inputs) byId('input-' + row.key).value = given(beam.inputs, row);
+    for (const row of tables.checkInputs) byId('check-' + row.key).value = given(beam.check, row);
+    title = beam.title;
+    clearResults();
+    showChecks();
+  }
+
+  function currentBeam() {
+    return {
+      inputs: fieldTexts(tables.inputs, 'input-'),
+      check: fieldTexts(tables.checkInputs, 'check-'),
+      title: title,
+    };
+  }
+
+  async function openFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const reply = JSON.parse(Module.readBeamFile(bytes, file.name));
+    if (reply.error !== undefined) {
+      showError(reply.error);
+      return;
+    }
+    fileName = file.name;
+    fill(reply);
+  }
+
+  function saveFile() {
+    const reply = JSON.parse(Module.writeBeamFile(JSON.stringify(currentBeam())));
+    if (reply.error !== undefined) {
+      showError(reply.error);
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([reply.text], { type: 'application/json' }));
+    link.download = fileName;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  // A link carries the command's keys with '.' as the decimal point.
+  function linkFromFields() {
+    const beam = JSON.parse(Module.convertSeparator(JSON.stringify(currentBeam()), separator, '.'));
+    const parameters = new URLSearchParams();
+    for (const row of tables.inputs) {
+      if (beam.inputs[row.key] !== row.start) parameters.append(row.key, beam.inputs[row.key]);
+    }
+    for (const row of tables.checkInputs) {
+      if (beam.check[row.key] !== row.start) parameters.append(row.key, beam.check[row.key]);
+    }
+    byId('beam-link').href = '#' + parameters.toString();
+  }
+
+  function openLink() {
+    const parameters = new URLSearchParams(location.hash.slice(1));
+    const beam = { inputs: {}, check: {}, title: {} };
+    let crackGiven = false;
+    for (const row of tables.inputs) {
+      if (!parameters.has(row.key)) continue;
+      beam.inputs[row.key] = parameters.get(row.key);
+      crackGiven = crackGiven || row.window === 'crack';
+    }
+    for (const row of tables.checkInputs) {
+      if (parameters.has(row.key)) beam.check[row.key] = parameters.get(row.key);
+    }
+    if (Object.keys(beam.inputs).length === 0 && Object.keys(beam.check).length === 0) return;
+    fill(JSON.parse(Module.convertSeparator(JSON.stringify(beam), '.', separator)));
+    calculate('main');
+    if (crackGiven) calculate('crack');
+  }
+
+  function browserSeparator() {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const decimal = parts.find((part) => part.type === 'decimal');
+    return decimal ? decimal.value : '.';
+  }
+
+  function start() {
+    tables = JSON.parse(Module.tables());
+    separator = browserSeparator();
+    if (!Module.setDecimalSeparator(separator)) separator = '.';
+    byId('separator-note').textContent = '小数点：' + separator;
+    layOut();
+    byId('calculate-main').addEventListener('click', () => calculate('main'));
+    byId('calculate-crack').addEventListener('click', () => calculate('crack'));
+    byId('open-file').addEventListener('click', () => byId('file-input').click());
+    byId('file-input').addEventListener('change', (event) => {
+      if (event.target.files.length > 0) openFile(event.target.files[0]);
+      event.target.value = '';
+    });
+    byId('save-file').addEventListener('click', saveFile);
+    byId('beam-link').addEventListener('click', linkFromFields);
+    byId('beam-link').addEventListener('contextmenu', linkFromFields);
+    document.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      document.body.classList.add('dragging');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      document.body.classList.remove('dragging');
+      if (event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
+    });
+    window.addEventListener('hashchange', openLink);
+    byId('loading').hidden = true;
+    document.querySelector('main').hidden = false;
+    showChecks();
+    openLink();
+    document.body.dataset.ready = String(performance.now());
+  }
+
+  if (runtimeInitialized) start();
+  else Module.onRuntimeInitialized = start;
+})();

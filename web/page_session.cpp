@@ -1,0 +1,293 @@
+#include "web/page_session.h"
+
+#include <nlohmann/json.hpp>
+
+#include "beamfile/beam_file.h"
+#include "calc/capacity.h"
+#include "calc/decimal_separator.h"
+#include "calc/design_checks.h"
+#include "calc/errors.h"
+#include "calc/materials.h"
+#include "calc/serviceability.h"
+
+namespace srcbeam::web {
+namespace {
+
+using nlohmann::json;
+
+// Texts from the page are valid UTF-8; a quoted byte of a file might not be,
+// and is shown replaced rather than ending the call.
+std::string Dump(const json& value)
+{
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json ParseObject(const std::string& text)
+{
+    json value = json::parse(text, nullptr, false);
+    return value.is_object() ? value : json::object();
+}
+
+// The string members of an object, by table key.
+template <typename Table, typename Set>
+void ReadTexts(const json& object, const Table& table, Set set)
+{
+    for (const auto& row : table) {
+        const auto found = object.find(std::string(row.key));
+        if (found != object.end() && found->is_string()) {
+            set(row, found->template get<std::string>());
+        }
+    }
+}
+
+InputTexts ReadInputTexts(const json& object)
+{
+    InputTexts texts;
+    ReadTexts(object, InputTable, [&](const InputInfo& info, std::string text) { texts.Set(info.input, text); });
+    return texts;
+}
+
+CheckTexts ReadCheckTexts(const json& object)
+{
+    CheckTexts texts;
+    ReadTexts(object, CheckInputTable,
+              [&](const CheckInputInfo& info, std::string text) { texts.Set(info.input, std::move(text)); });
+    return texts;
+}
+
+json ResultsObject(const ResultRecord& record)
+{
+    json results = json::object();
+    for (const ResultInfo& info : ResultTable) {
+        if (const auto& text = record.Text(info.result)) {
+            results[std::string(info.key)] = *text;
+        }
+    }
+    return results;
+}
+
+json Optional(const std::optional<std::string>& text)
+{
+    return text ? json(*text) : json(nullptr);
+}
+
+// The serviceability window reads its own three fields; the concrete grade
+// it takes from the beam state, which the main window's run left.
+class ServiceabilityInputs final : public InputSource {
+public:
+    ServiceabilityInputs(const InputTexts& texts, const TBeamState& state) : texts_(texts), state_(state) {}
+    [[nodiscard]] std::string Text(Input input) const override { return texts_.Text(input); }
+    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return state_.ConcreteGradeIndex; }
+
+private:
+    const InputTexts& texts_;
+    const TBeamState& state_;
+};
+
+// A beam file's texts as the page holds them, and back.
+json BeamObject(const beamfile::BeamFile& file)
+{
+    json inputs = json::object();
+    for (const InputInfo& info : InputTable) {
+        if (const auto& text = file.inputs.Given(info.input)) {
+            inputs[std::string(info.key)] = *text;
+        }
+    }
+    json check = json::object();
+    for (const CheckInputInfo& info : CheckInputTable) {
+        if (const auto& text = file.check.Given(info.input)) {
+            check[std::string(info.key)] = *text;
+        }
+    }
+    json title = json::object();
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        if (const std::string& text = file.title.Text(info.field); !text.empty()) {
+            title[std::string(info.key)] = text;
+        }
+    }
+    return {{"inputs", inputs}, {"check", check}, {"title", title}};
+}
+
+beamfile::BeamFile BeamOf(const json& beam, std::string_view separator)
+{
+    beamfile::BeamFile file;
+    file.decimalSeparator = std::string(separator);
+    file.inputs = ReadInputTexts(beam.value("inputs", json::object()));
+    file.check = ReadCheckTexts(beam.value("check", json::object()));
+    ReadTexts(beam.value("title", json::object()), TitleFieldTable,
+              [&](const TitleFieldInfo& info, std::string text) { file.title.Set(info.field, std::move(text)); });
+    return file;
+}
+
+std::string_view StateName(CheckState state)
+{
+    switch (state) {
+        case CheckState::Satisfied:
+            return "satisfied";
+        case CheckState::Exceeded:
+            return "exceeded";
+        case CheckState::NoValue:
+            break;
+    }
+    return "no-value";
+}
+
+}  // namespace
+
+std::string TablesJson()
+{
+    json inputs = json::array();
+    for (const InputInfo& info : InputTable) {
+        inputs.push_back({{"key", info.key},
+                          {"symbol", info.symbol},
+                          {"window", info.window == Window::Main ? "main" : "crack"},
+                          {"kind", info.kind == InputKind::Number          ? "number"
+                                   : info.kind == InputKind::ConcreteGrade ? "concrete"
+                                                                           : "steel"},
+                          {"unit", info.unit},
+                          {"start", info.defaultText},
+                          {"caption", info.caption}});
+    }
+    json results = json::array();
+    for (const ResultInfo& info : ResultTable) {
+        results.push_back({{"key", info.key},
+                           {"symbol", info.symbol},
+                           {"window", info.window == Window::Main ? "main" : "crack"},
+                           {"unit", info.unit},
+                           {"caption", info.caption}});
+    }
+    json checkInputs = json::array();
+    for (const CheckInputInfo& info : CheckInputTable) {
+        checkInputs.push_back({{"key", info.key},
+                               {"symbol", info.symbol},
+                               {"unit", info.unit},
+                               {"start", info.defaultText},
+                               {"caption", info.caption}});
+    }
+    json checks = json::array();
+    for (const CheckInfo& info : CheckTable) {
+        checks.push_back({{"key", info.key},
+                          {"caption", info.caption},
+                          {"demand", info.demand_symbol},
+                          {"capacity", info.capacity_symbol},
+                          {"unit", info.unit}});
+    }
+    json title = json::array();
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        title.push_back({{"key", info.key}, {"caption", info.caption}});
+    }
+    json concrete = json::array();
+    for (const ConcreteGrade& grade : ConcreteGrades) {
+        concrete.push_back(grade.name);
+    }
+    json environments = json::array();
+    for (const Environment environment :
+         {Environment::One, Environment::TwoA, Environment::TwoB, Environment::ThreeA, Environment::ThreeB}) {
+        environments.push_back(EnvironmentName(environment));
+    }
+    return Dump({{"inputs", inputs},
+                 {"results", results},
+                 {"checkInputs", checkInputs},
+                 {"checks", checks},
+                 {"title", title},
+                 {"concreteGrades", concrete},
+                 {"steelGrades", SteelGrades},
+                 {"environments", environments},
+                 {"fileSuffix", beamfile::FileSuffix}});
+}
+
+std::string PageSession::Calculate(const std::string& window, const std::string& textsJson)
+{
+    const InputTexts texts = ReadInputTexts(ParseObject(textsJson));
+    ResultRecord written;
+    std::optional<std::string> error;
+    try {
+        if (window == "crack") {
+            CalculateServiceability(state_, ServiceabilityInputs(texts, state_), written);
+        } else {
+            CalculateCapacity(state_, texts, written);
+        }
+    } catch (const Exception& failure) {
+        error = ErrorBoxText(failure.Message());
+    }
+    // A new section makes the serviceability results of the old one stale,
+    // as a new run of the main window does in the desktop program.
+    if (window == "crack") {
+        serviceability_ = Part{written, error};
+        serviceabilityRun_ = true;
+    } else {
+        capacity_ = Part{written, error};
+        serviceability_ = Part{};
+        serviceabilityRun_ = false;
+    }
+    return Dump({{"results", ResultsObject(written)}, {"error", Optional(error)}});
+}
+
+std::string PageSession::Checks(const std::string& checkTextsJson) const
+{
+    CheckSettings settings;
+    try {
+        settings = ReadCheckSettings(ReadCheckTexts(ParseObject(checkTextsJson)));
+    } catch (const CheckInputError& error) {
+        return Dump({{"error", error.what()}, {"errorInput", Describe(error.Input()).key}});
+    }
+    // What the two windows show: the capacity run's results and the
+    // serviceability run's since; the error of the run that stopped.
+    BeamOutcome outcome;
+    for (const Part* part : {&capacity_, &serviceability_}) {
+        for (const ResultInfo& info : ResultTable) {
+            if (const auto& text = part->results.Text(info.result)) {
+                outcome.results.Publish(info.result, *text, part->results.Number(info.result));
+            }
+        }
+    }
+    outcome.error = serviceability_.error ? serviceability_.error : capacity_.error;
+    const CheckReport report = EvaluateChecks(settings, {outcome, serviceabilityRun_, state_.Span});
+    json lines = json::array();
+    for (const CheckLine& line : report.lines) {
+        lines.push_back({{"key", Describe(line.check).key},
+                         {"ratio", line.ratio ? json(FormatRatio(*line.ratio)) : json(nullptr)},
+                         {"state", StateName(line.state)},
+                         {"reason", line.reason}});
+    }
+    return Dump({{"lines", lines}, {"verdict", report.VerdictLine()}, {"conclusion", report.Conclusion()}});
+}
+
+std::string RunBeamJson(const std::string& textsJson)
+{
+    TBeamState state;
+    const BeamOutcome outcome = RunBeam(ReadInputTexts(ParseObject(textsJson)), state);
+    return Dump({{"results", ResultsObject(outcome.results)},
+                 {"error", Optional(outcome.error)},
+                 {"errorInput", outcome.error_input ? Describe(*outcome.error_input).key : ""}});
+}
+
+std::string ReadBeamFileJson(const std::string& content, const std::string& fileName)
+{
+    beamfile::BeamFile file;
+    try {
+        file = beamfile::ParseBeamFile(content, fileName);
+    } catch (const beamfile::BeamFileError& error) {
+        return Dump({{"error", error.what()}});
+    }
+    beamfile::ConvertToSeparator(file, DecimalSeparator());
+    return Dump(BeamObject(file));
+}
+
+std::string ConvertSeparatorJson(const std::string& beamJson, const std::string& from, const std::string& to)
+{
+    beamfile::BeamFile file = BeamOf(ParseObject(beamJson), from);
+    beamfile::ConvertToSeparator(file, to);
+    return Dump(BeamObject(file));
+}
+
+std::string WriteBeamFileJson(const std::string& beamJson)
+{
+    try {
+        return Dump({{"text", beamfile::SerializeBeamFile(BeamOf(ParseObject(beamJson), DecimalSeparator()))}});
+    } catch (const beamfile::BeamFileError& error) {
+        return Dump({{"error", error.what()}});
+    }
+}
+
+}  // namespace srcbeam::web

@@ -1,0 +1,175 @@
+// The WebAssembly module (software extended backend) against the native x87
+// build: the same texts, byte for byte, for the worked examples and for
+// 100,000 random beams, the cross-check's sample.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { loadModule, nativeCalc, nativeVersion, randomBeams } from './reference.mjs';
+
+const module = await loadModule();
+const tables = JSON.parse(module.tables());
+
+const worked = 'h=600 b=300 hs=400 bs=200 tf=14 tw=10 as=100 as-prime=100 bottom-count=4 ms=200 ml=150 span=6';
+const examples = [
+  worked,
+  worked + ' concrete=C35 steel=Q345 top-count=3 top-diameter=16',
+  'h=600 b=300 concrete=C35 hs=200 bs=100 tf=8 tw=6 as=100 as-prime=100 ms=100 ml=80 span=5',
+  'h=800 b=400 hs=500 bs=250 tf=20 tw=12 as=120 as-prime=120 bottom-count=6 bottom-diameter=25 ms=600 ml=400 span=9',
+  'h=600 b=300 hs=400 bs=200 tf=14 tw=10 as=100 as-prime=abc',
+  'h=600 b=0 hs=400 bs=200 tf=14 tw=10 as=100 as-prime=100',
+  'h=1e4932 b=300',
+  worked + ' steel=Q390',
+].map((line) => line.split(' '));
+
+// The command's lines for one beam: each result written, then the error box
+// text and the input it was reading on standard error.
+function commandTexts(args) {
+  const texts = {};
+  for (const arg of args) {
+    const at = arg.indexOf('=');
+    texts[arg.slice(0, at)] = arg.slice(at + 1);
+  }
+  const reply = JSON.parse(module.runBeam(JSON.stringify(texts)));
+  let out = '';
+  for (const row of tables.results) {
+    if (reply.results[row.key] !== undefined) out += row.key + '=' + reply.results[row.key] + '\n';
+  }
+  let err = '';
+  if (reply.error !== null) err = reply.error + '\n' + (reply.errorInput ? 'in: ' + reply.errorInput + '\n' : '');
+  return { out, err };
+}
+
+test('the native reference is the x87 build', () => {
+  assert.match(nativeVersion(), /x87/);
+});
+
+test('worked examples: the same texts as the native command', () => {
+  for (const args of examples) {
+    const native = spawnSync(nativeCalc, ['--decimal-separator=.', ...args], { encoding: 'utf8' });
+    const web = commandTexts(args);
+    assert.equal(web.out, native.stdout, args.join(' '));
+    assert.equal(web.err, native.stderr, args.join(' '));
+  }
+  assert.equal(
+    commandTexts(examples[0]).out,
+    'bending=578.234916206075\nshear=613.884\ncrack=0.0872517147907575\n' +
+      'stiffness=71664167517114.7\ndeflection=7.83655234487835\n',
+  );
+});
+
+// A field is quoted, its quotes doubled, only when it holds a comma, a quote
+// or a line break; rows end in CRLF (the batch's writer).
+function csvField(text) {
+  return /[",\r\n]/.test(text) ? '"' + text.replaceAll('"', '""') + '"' : text;
+}
+
+// The batch output of the generated rows, with each beam run by the module.
+// The generator writes no quotes, so a row's fields are its comma-separated
+// parts; a typed "1,5" gives a row with a field too many, which the batch
+// reports without a calculation.
+function batchThroughModule(csv) {
+  const lines = csv.split('\n').filter((line) => line !== '');
+  const header = lines[0].split(',');
+  const out = [[...header, ...tables.results.map((row) => row.key), 'error', 'error-input'].join(',')];
+  const loads = new Set(tables.inputs.filter((row) => row.window === 'crack').map((row) => row.key));
+  lines.slice(1).forEach((line, index) => {
+    const fields = line.split(',');
+    const cells = [...fields];
+    while (cells.length < header.length) cells.push('');
+    if (fields.length !== header.length) {
+      const where = 'line ' + (index + 2);
+      cells.push('', '', '', '', '', `${where}: ${fields.length} fields where the header has ${header.length}`, '');
+    } else {
+      const texts = {};
+      header.forEach((key, i) => {
+        if (!(loads.has(key) && fields[i] === '')) texts[key] = fields[i];
+      });
+      const reply = JSON.parse(module.runBeam(JSON.stringify(texts)));
+      for (const row of tables.results) cells.push(reply.results[row.key] ?? '');
+      // The batch puts a failed row's line before its error text.
+      cells.push(reply.error ? `line ${index + 2}: ${reply.error}` : '', reply.errorInput);
+    }
+    out.push(cells.map(csvField).join(','));
+  });
+  return out.join('\r\n') + '\r\n';
+}
+
+test('100,000 random beams: the same bytes as the native batch', () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'srcbeam-web-'));
+  try {
+    const beams = path.join(dir, 'beams.csv');
+    writeFileSync(beams, randomBeams(100000));
+    const native = spawnSync(nativeCalc, ['--decimal-separator=.', '--csv', beams], { maxBuffer: 1 << 30 });
+    assert.ok(native.status === 0 || native.status === 1, native.stderr.toString());
+    const web = Buffer.from(batchThroughModule(readFileSync(beams, 'utf8')), 'utf8');
+    if (!web.equals(native.stdout)) {
+      const webLines = web.toString().split('\r\n');
+      const nativeLines = native.stdout.toString().split('\r\n');
+      const first = webLines.findIndex((line, i) => line !== nativeLines[i]);
+      assert.fail(`line ${first + 1} differs:\n  module: ${webLines[first]}\n  native: ${nativeLines[first]}`);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('beam files: written and read back by the module, the same format as native', () => {
+  const beam = { inputs: { h: '600', b: '300', ms: '200' }, check: { 'design-moment': '500' }, title: { project: '甲' } };
+  const written = JSON.parse(module.writeBeamFile(JSON.stringify(beam)));
+  assert.equal(written.error, undefined);
+  assert.deepEqual(JSON.parse(module.readBeamFile(written.text, 'a.srcbeam')), beam);
+  assert.deepEqual(JSON.parse(written.text).inputs, beam.inputs);
+  const dir = mkdtempSync(path.join(tmpdir(), 'srcbeam-web-'));
+  try {
+    // The native command runs the file the module wrote.
+    const file = path.join(dir, 'worked.srcbeam');
+    const worked = Object.fromEntries(examples[0].map((arg) => arg.split('=')));
+    writeFileSync(file, JSON.parse(module.writeBeamFile(JSON.stringify({ inputs: worked, check: {}, title: {} }))).text);
+    const native = spawnSync(nativeCalc, ['--input', file], { encoding: 'utf8' });
+    assert.equal(native.stdout, commandTexts(examples[0]).out, native.stderr);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  const broken = JSON.parse(module.readBeamFile(new Uint8Array([0x7b, 0xff]), 'broken.srcbeam'));
+  assert.match(broken.error, /^broken\.srcbeam, line 1: /);
+});
+
+test('a comma as the decimal separator: texts typed with it, results written with it', () => {
+  assert.ok(module.setDecimalSeparator(','));
+  try {
+    const beam = { inputs: { h: '600.5', tf: '14' }, check: {}, title: {} };
+    assert.deepEqual(JSON.parse(module.convertSeparator(JSON.stringify(beam), '.', ',')).inputs, {
+      h: '600,5',
+      tf: '14',
+    });
+    const texts = Object.fromEntries(examples[0].map((arg) => arg.split('=')));
+    const reply = JSON.parse(module.runBeam(JSON.stringify(texts)));
+    assert.equal(reply.results.bending, '578,234916206075');
+  } finally {
+    module.setDecimalSeparator('.');
+  }
+});
+
+test('the windows: the serviceability part runs on the state the main part left, checks on what they show', () => {
+  const texts = Object.fromEntries(examples[0].map((arg) => arg.split('=')));
+  const main = JSON.parse(module.calculate('main', JSON.stringify(texts)));
+  assert.deepEqual(main, { error: null, results: { bending: '578.234916206075', shear: '613.884' } });
+  let checks = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '500', environment: '一' })));
+  assert.deepEqual(checks.lines.map((line) => line.key), ['bending-ratio']);
+  const crack = JSON.parse(module.calculate('crack', JSON.stringify(texts)));
+  assert.equal(crack.results.deflection, '7.83655234487835');
+  checks = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '500', environment: '一' })));
+  const native = spawnSync(nativeCalc, [...examples[0], 'design-moment=500', '--check'], { encoding: 'utf8' });
+  const lines = checks.lines.map((line) => line.key + '=' + line.ratio).join('\n');
+  assert.equal(lines + '\nverdict=' + checks.verdict + '\n', native.stdout.split('\n').slice(5).join('\n'));
+  const failed = JSON.parse(module.calculate('main', JSON.stringify({ ...texts, b: 'x' })));
+  assert.equal(failed.error, "'x' is not a valid floating point value.");
+  checks = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '500' })));
+  assert.equal(checks.lines[0].ratio, null);
+  assert.match(checks.verdict, /^无法验算 bending/);
+  const bad = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '-1' })));
+  assert.equal(bad.errorInput, 'design-moment');
+});

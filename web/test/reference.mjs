@@ -1,0 +1,25 @@
+// Where the tests and the benchmark find what they compare: the built module
+// and page, the native x87 build of srcbeam-calc, the random beams.
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webBuild = path.join(root, 'build/web');
+export const nativeCalc = process.env.SRCBEAM_CALC ?? path.join(root, 'build/default/cli/srcbeam-calc');
+
+export async function loadModule() {
+  const { default: createSrcbeam } = await import(path.join(webBuild, 'srcbeam-node.js'));
+  return createSrcbeam();
+}
+
+export function nativeVersion() {
+  return execFileSync(nativeCalc, ['--version'], { encoding: 'utf8' });
+}
+
+export function randomBeams(rows) {
+  return execFileSync(path.join(root, 'scripts/random-beams'), [String(rows)], {
+    encoding: 'utf8',
+    maxBuffer: 1 << 30,
+  });
+}
