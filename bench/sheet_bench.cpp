@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "bench/worked_example.h"
-#include "calc/fpu_environment.h"
 #include "calc/beam_record.h"
+#include "calc/fpu_environment.h"
 #include "sheet/sheet_model.h"
 #include "sheet/sheet_writer.h"
 

@@ -5,8 +5,8 @@
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/numeric_field.h"
-#include "calc/problem.h"
 #include "calc/portable_std.h"
+#include "calc/problem.h"
 
 namespace srcbeam {
 namespace {

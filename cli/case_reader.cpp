@@ -63,10 +63,11 @@ RowCase ReadRow(const std::vector<CaseColumn>& columns, CsvRecord& record, const
         if (const auto* field = std::get_if<CaseField>(&columns[i])) {
             row.beam.SetByKey(*field, std::move(record.fields[i]));
         } else if (auto reason = ExpandSectionCell(row.beam.inputs, record.fields[i]); reason && !row.problem) {
-            problem.kind = ProblemKind::Section;
-            problem.value = record.fields[i];
-            problem.detail = std::move(*reason);
-            row.problem = std::move(problem);
+            Problem section = problem;
+            section.kind = ProblemKind::Section;
+            section.value = record.fields[i];
+            section.detail = std::move(*reason);
+            row.problem = std::move(section);
         }
     }
     return row;

@@ -1,5 +1,6 @@
 #include "cli/problem_text.h"
 
+#include "calc/check_problem_text.h"
 #include "calc/materials.h"
 #include "cli/csv_reader.h"
 #include "cli/message_text.h"
@@ -13,15 +14,8 @@ std::string Quoted(std::string_view text)
     return "'" + Abbreviated(text) + "'";
 }
 
-// Check texts are quoted whole, as the conversion quotes them.
-std::string QuotedWhole(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
-
 std::string Body(const Problem& problem)
 {
-    const std::string key = problem.field ? std::string(KeyOf(*problem.field)) : std::string();
     switch (problem.kind) {
         case ProblemKind::UnknownKey:
             return "unknown key " + Quoted(problem.value);
@@ -41,15 +35,11 @@ std::string Body(const Problem& problem)
         case ProblemKind::ConcreteGrade:
             return "concrete must be " + ConcreteGradeNameList() + " or a list position, not " + Quoted(problem.value);
         case ProblemKind::NotANumber:
-            return key + ": " + QuotedWhole(problem.value) + " is not a valid floating point value";
         case ProblemKind::TooLarge:
-            return key + ": " + QuotedWhole(problem.value) + " is too large";
         case ProblemKind::Negative:
-            return key + ": " + QuotedWhole(problem.value) + " is negative; give the magnitude";
         case ProblemKind::NotPositive:
-            return key + ": " + QuotedWhole(problem.value) + " is not positive";
         case ProblemKind::Environment:
-            return "environment must be 一, 二a, 二b, 三a, 三b, 1, 2a, 2b, 3a or 3b, not " + QuotedWhole(problem.value);
+            return CheckProblemText(problem).value_or(std::string());
         case ProblemKind::Section:
             return problem.detail;
     }

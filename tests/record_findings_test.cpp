@@ -89,6 +89,16 @@ TEST(RunRecord, EveryOutputSaysWhatTheRunDid)
              EXPECT_EQ(json["stopped"]["input"], "span");
              EXPECT_EQ(json["stopped"]["before"], "crack");
          }},
+        {"a section cell that names no section stops its row at the section, in JSON as in CSV",
+         [] {
+             const std::string csv = "section,h,b,as,as-prime\nXX1,600,300,100,100\n";
+             const auto json = test::RunProcess(SRCBEAM_CALC_EXE, {"--json", "--csv", "-"}, csv);
+             EXPECT_EQ(json.exit_code, 1) << json.err;
+             EXPECT_EQ(nlohmann::json::parse(json.out)["stopped"]["input"], "section");
+             const auto rows = test::RunProcess(SRCBEAM_CALC_EXE, {"--csv", "-"}, csv);
+             EXPECT_NE(rows.out.find(",\"line 2: a section is written like"), std::string::npos) << rows.out;
+             EXPECT_NE(rows.out.find("'XX1'\",section"), std::string::npos) << rows.out;
+         }},
         {"--json --csv accepts the check and title columns --csv accepts",
          [] {
              const std::string csv =

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/problem_text.h"
 #include "ui/environment_box.h"
+#include "ui/problem_text.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
