@@ -145,8 +145,7 @@ void addPassingValue(QChart& chart, const study::Study& study, Result result, co
     const std::optional<Check> governing = governingCheck(study);
     auto* line = new QLineSeries;
     line->setPen(QPen(SatisfiedColor, 1.5, Qt::DashDotLine));
-    const QString prefix =
-        study.Values().sections ? QStringLiteral("最轻的满足截面 ") : QStringLiteral("最小满足值 ");
+    const QString prefix = study.Values().sections ? QStringLiteral("最轻的满足截面 ") : QStringLiteral("最小满足值 ");
     QString name = prefix + passingValueText(study);
     if (governing) {
         name += QStringLiteral("（") + fromUtf8(Describe(*governing).caption) + QStringLiteral("控制）");
