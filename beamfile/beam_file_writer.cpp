@@ -5,21 +5,6 @@
 #include "calc/decimal_separator.h"
 
 namespace srcbeam::beamfile {
-namespace {
-
-bool IsUtf8(std::string_view text)
-{
-    while (!text.empty()) {
-        const std::size_t length = Utf8CharacterLength(text);
-        if (length == 0) {
-            return false;
-        }
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string SerializeBeamFile(const BeamFile& file)
 {

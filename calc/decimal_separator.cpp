@@ -88,4 +88,16 @@ std::string DecimalSeparatorFromLocale(std::string_view locale_decimal_point)
     return IsSingleCharacter(locale_decimal_point) ? std::string(locale_decimal_point) : std::string(".");
 }
 
+bool IsUtf8(std::string_view text) noexcept
+{
+    while (!text.empty()) {
+        const std::size_t length = Utf8CharacterLength(text);
+        if (length == 0) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
 }  // namespace srcbeam

@@ -28,4 +28,7 @@ bool SetDecimalSeparator(std::string_view character);
 // The length of the well-formed UTF-8 character that begins the text, or 0.
 [[nodiscard]] std::size_t Utf8CharacterLength(std::string_view text) noexcept;
 
+// Whether the whole text is well-formed UTF-8.
+[[nodiscard]] bool IsUtf8(std::string_view text) noexcept;
+
 }  // namespace srcbeam

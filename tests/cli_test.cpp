@@ -15,6 +15,7 @@ namespace srcbeam {
 namespace {
 
 using test::ProcessResult;
+using test::With;
 
 ProcessResult Calc(const std::vector<std::string>& args)
 {
@@ -23,12 +24,6 @@ ProcessResult Calc(const std::vector<std::string>& args)
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
                                                 "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 TEST(SrcbeamCalc, WorkedExamplePrintsBothCapacities)
 {

@@ -40,4 +40,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::optional<std::string>& stdin_text = std::nullopt);
 
+// The arguments followed by more arguments.
+[[nodiscard]] std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more);
+
+// The rows of a CSV the command wrote without quoted fields, CRLF or LF line
+// ends; a row ending in a comma ends in an empty field.
+[[nodiscard]] std::vector<std::vector<std::string>> CsvRows(const std::string& csv);
+
 }  // namespace srcbeam::test

@@ -15,44 +15,17 @@
 namespace srcbeam {
 namespace {
 
+using test::CsvRows;
 using test::ProcessResult;
+using test::With;
 
 ProcessResult Calc(const std::vector<std::string>& args, const std::optional<std::string>& in = std::nullopt)
 {
     return test::RunProcess(SRCBEAM_CALC_EXE, args, in);
 }
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 // The worked example without its steel section and covers.
 const std::vector<std::string> Concrete = {"h=600", "b=300", "bottom-count=4", "ms=200", "ml=150", "span=6"};
-
-std::vector<std::vector<std::string>> CsvRows(const std::string& csv)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(csv);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        std::string cell;
-        while (std::getline(cells, cell, ',')) {
-            fields.push_back(cell);
-        }
-        if (line.ends_with(',')) {
-            fields.emplace_back();
-        }
-        rows.push_back(fields);
-    }
-    return rows;
-}
 
 std::size_t Column(const std::vector<std::string>& header, const std::string& name)
 {

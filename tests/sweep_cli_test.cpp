@@ -9,7 +9,9 @@
 namespace srcbeam {
 namespace {
 
+using test::CsvRows;
 using test::ProcessResult;
+using test::With;
 
 ProcessResult Calc(const std::vector<std::string>& args)
 {
@@ -19,41 +21,11 @@ ProcessResult Calc(const std::vector<std::string>& args)
 const std::vector<std::string> Section = {"b=300",        "hs=400",         "bs=200", "tf=14",  "tw=10", "as=100",
                                           "as-prime=100", "bottom-count=4", "ms=200", "ml=150", "span=6"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
-// The rows of a CSV without quoted fields, CRLF line ends.
-std::vector<std::vector<std::string>> Rows(const std::string& csv)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(csv);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        std::string cell;
-        while (std::getline(cells, cell, ',')) {
-            fields.push_back(cell);
-        }
-        if (line.ends_with(',')) {
-            fields.emplace_back();
-        }
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 TEST(SrcbeamCalcSweep, EveryRowIsTheSingleRunWithThatValue)
 {
     const ProcessResult sweep = Calc(With({"--sweep", "h=400:1000:25"}, Section));
     ASSERT_EQ(sweep.exit_code, 0) << sweep.err;
-    const auto rows = Rows(sweep.out);
+    const auto rows = CsvRows(sweep.out);
     ASSERT_EQ(rows.size(), 26U);
     const std::vector<std::string>& header = rows.front();
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -99,7 +71,7 @@ TEST(SrcbeamCalcSweep, ChecksAddRatiosAndAVerdict)
     const ProcessResult r =
         Calc(With({"--sweep", "h=500,600", "design-moment=500", "design-shear=300", "environment=一"}, Section));
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    const auto rows = Rows(r.out);
+    const auto rows = CsvRows(r.out);
     ASSERT_EQ(rows.size(), 3U);
     const auto& header = rows.front();
     const auto column = [&](std::string_view name) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/finding_table.h"
 #include "tests/process.h"
 
 namespace srcbeam {
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using test::ProcessOptions;
 using test::ProcessResult;
 using test::Stdout;
+using test::With;
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
                                                 "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
@@ -45,12 +47,6 @@ ProcessResult Batch(const std::string& csv, const std::vector<std::string>& args
     std::vector<std::string> all = {"--csv", "-"};
     all.insert(all.end(), args.begin(), args.end());
     return Calc(all, options);
-}
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
 }
 
 // The worked example without its depth, for a sweep over it.
@@ -554,27 +550,7 @@ std::vector<Case> Cases()
 
 TEST(NothingLostRoundTwo, EveryFinding)
 {
-    for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        if (!c.skip_reason.empty()) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": " << c.skip_reason << '\n';
-            continue;
-        }
-        const ProcessResult r = c.run();
-        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-        for (const std::string& text : c.out_has) {
-            EXPECT_NE(r.out.find(text), std::string::npos) << r.out.substr(0, 4000);
-        }
-        for (const std::string& text : c.err_has) {
-            EXPECT_NE(r.err.find(text), std::string::npos) << r.err.substr(0, 2000);
-        }
-        if (c.err_is) {
-            EXPECT_EQ(r.err.substr(0, 2000), *c.err_is);
-        }
-        if (c.also) {
-            c.also(r);
-        }
-    }
+    test::CheckFindings(Cases());
     fs::remove_all(Root());
 }
 

@@ -24,18 +24,6 @@ constexpr std::string_view Name = "fuzz.srcbeam";
     std::abort();
 }
 
-bool IsUtf8(std::string_view text)
-{
-    while (!text.empty()) {
-        const std::size_t length = Utf8CharacterLength(text);
-        if (length == 0) {
-            return false;
-        }
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
 void CheckRefusal(const std::string& message, std::size_t lines)
 {
     if (!message.starts_with(Name) || !IsUtf8(message)) {
