@@ -34,7 +34,7 @@ fuzz: deps
 
 # The sources this build compiles; the Windows-only ones are not among them.
 LINT_SOURCES := $(filter-out %_windows.cpp,$(wildcard calc/*.cpp filewrite/*.cpp sections/*.cpp beamfile/*.cpp cli/*.cpp ui/*.cpp study/*.cpp \
-                  study_charts/*.cpp sheet/*.cpp drawing/*.cpp))
+                  study_charts/*.cpp sheet/*.cpp drawing/*.cpp table/*.cpp))
 
 # clang-tidy reads the build's compile commands less the precompiled headers,
 # which are in GCC's own format; one file at a time on each core.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/csv_reader.h"
-#include "cli/csv_writer.h"
+#include "table/csv_writer.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::vector<std::string> EncodedRows(const char* path)
     std::vector<std::string> rows;
     srcbeam::cli::ReadCsv(in, path, [&rows](srcbeam::cli::CsvRecord& record) {
         std::ostringstream row;
-        srcbeam::cli::CsvWriter writer(row);
+        srcbeam::table::CsvWriter writer([&row](std::string_view bytes) { row << bytes; });
         for (const std::string& field : record.fields) {
             writer.Field(field);
         }

@@ -11,6 +11,7 @@
 #include "bench/plain_formulas.h"
 #include "bench/ratio_reporter.h"
 #include "bench/worked_example.h"
+#include "calc/beam_record.h"
 #include "calc/beam_run.h"
 #include "calc/capacity.h"
 #include "calc/extended_decimal.h"
@@ -55,6 +56,41 @@ void CheckedCalculation(benchmark::State& bench)
     }
 }
 BENCHMARK(CheckedCalculation);
+
+// An observer that is told every step and keeps nothing: the cost of the
+// calls alone, beside CheckedCalculation, which passes no observer.
+class IgnoringObserver final : public CalculationObserver {
+public:
+    void Read(Input /*input*/, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
+    void Stored(StateField /*field*/, double value) override { benchmark::DoNotOptimize(value); }
+    void Took(const BranchTaken& branch) override { benchmark::DoNotOptimize(branch.value); }
+    void Stopped(const StopPoint& stop) override { benchmark::DoNotOptimize(stop.message.data()); }
+};
+
+void ObservedCalculation(benchmark::State& bench)
+{
+    const InputTexts inputs = WorkedExample();
+    Discard results;
+    IgnoringObserver observer;
+    TBeamState state;
+    for (auto _ : bench) {
+        CalculateCapacity(state, inputs, results, &observer);
+        CalculateServiceability(state, inputs, results, &observer);
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK(ObservedCalculation);
+
+// Both runs recorded step by step, as for a calculation sheet.
+void RecordedCalculation(benchmark::State& bench)
+{
+    BeamCase beam;
+    beam.inputs = WorkedExample();
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(RunCase(beam, RecordDetail::Steps));
+    }
+}
+BENCHMARK(RecordedCalculation);
 
 // The same source on SSE doubles: what is left is the cost of the
 // extended-precision rule.
@@ -170,6 +206,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("CheckedCalculation", "DoubleCalculation", 1.5);
     reporter.PrintRatioBeyond("CheckedCalculation", "DoubleCalculation", "TextWorkAlone");
+    reporter.PrintRatio("ObservedCalculation", "CheckedCalculation");
+    reporter.PrintRatio("RecordedCalculation", "CheckedCalculation");
     reporter.PrintRatio("CheckedCalculation", "PlainDoubleFormulas");
     reporter.PrintRatio("ReadNumericFieldTexts", "StrtoldTexts", 2.0);
     reporter.PrintRatio("FormatResultFieldValues", "ToCharsValues", 2.0);

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "bench/worked_example.h"
+#include "calc/beam_record.h"
 #include "calc/fpu_environment.h"
-#include "calc/recorded_run.h"
 #include "sheet/sheet_model.h"
 #include "sheet/sheet_writer.h"
 
@@ -18,23 +18,20 @@ namespace {
 
 using namespace srcbeam;
 
-struct WorkedSheet {
-    TBeamState state;
-    RecordedBeam beam;
+BeamRecord WorkedRecord()
+{
+    BeamCase beam;
+    beam.inputs = bench::WorkedExample();
     CheckSettings checks;
+    checks.design_moment = 500;
+    checks.design_shear = 700;
+    return RunValidatedCase(std::move(beam), checks);
+}
 
-    WorkedSheet() : beam(RunBeamRecorded(bench::WorkedExample(), state))
-    {
-        checks.design_moment = 500;
-        checks.design_shear = 700;
-    }
+struct WorkedSheet {
+    BeamRecord record = WorkedRecord();
 
-    [[nodiscard]] sheet::SheetDocument Build() const
-    {
-        const sheet::SheetSource source{
-            {}, checks, state, beam.capacity, beam.serviceability ? &*beam.serviceability : nullptr};
-        return sheet::BuildSheet(source);
-    }
+    [[nodiscard]] sheet::SheetDocument Build() const { return sheet::BuildSheet(sheet::SourceOf(record)); }
 };
 
 void SheetModel(benchmark::State& bench)

@@ -1,7 +1,6 @@
 #pragma once
-// One beam checked away from the windows: the capacity run and, when a load
-// is given, the serviceability run, on the beam state given. The command, the
-// batch and every other headless surface go through here.
+// The results of a beam's runs as the windows would show them, and the error
+// that stopped it.
 
 #include <array>
 #include <optional>
@@ -34,7 +33,5 @@ struct BeamOutcome {
     // The input the failed calculation was reading, when it was reading one.
     std::optional<Input> error_input;
 };
-
-[[nodiscard]] BeamOutcome RunBeam(const InputTexts& inputs, TBeamState& state);
 
 }  // namespace srcbeam

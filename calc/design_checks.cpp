@@ -6,6 +6,7 @@
 #include "calc/errors.h"
 #include "calc/numeric_field.h"
 #include "calc/portable_std.h"
+#include "calc/problem.h"
 
 namespace srcbeam {
 namespace {
@@ -28,9 +29,13 @@ const EnvironmentRow& RowOf(Environment environment) noexcept
     return EnvironmentRows[static_cast<std::size_t>(environment)];
 }
 
-std::string Quoted(std::string_view text)
+Problem CheckProblem(ProblemKind kind, CheckInput input, const std::string& text)
 {
-    return "'" + std::string(text) + "'";
+    Problem problem;
+    problem.kind = kind;
+    problem.field = input;
+    problem.value = text;
+    return problem;
 }
 
 // An optional number: absent or empty is "not given".
@@ -40,24 +45,23 @@ std::optional<double> ReadNumber(const CheckTexts& texts, CheckInput input)
     if (!given || given->empty()) {
         return std::nullopt;
     }
-    const std::string_view key = Describe(input).key;
+    double number = 0.0;
     try {
-        const double number = ReadNumericField(*given).ToDouble();
-        if (!std::isfinite(number)) {
-            throw CheckInputError(input, std::string(key) + ": " + Quoted(*given) + " is too large");
-        }
-        return number;
-    } catch (const EConvertError& error) {
-        throw CheckInputError(input, std::string(key) + ": " + error.Message());
+        number = ReadNumericField(*given).ToDouble();
+    } catch (const EConvertError&) {
+        throw ProblemError(CheckProblem(ProblemKind::NotANumber, input, *given));
     }
+    if (!std::isfinite(number)) {
+        throw ProblemError(CheckProblem(ProblemKind::TooLarge, input, *given));
+    }
+    return number;
 }
 
 std::optional<double> ReadNonNegative(const CheckTexts& texts, CheckInput input)
 {
     const auto value = ReadNumber(texts, input);
     if (value && *value < 0) {
-        throw CheckInputError(input, std::string(Describe(input).key) + ": " + Quoted(*texts.Given(input)) +
-                                         " is negative; give the magnitude");
+        throw ProblemError(CheckProblem(ProblemKind::Negative, input, *texts.Given(input)));
     }
     return value;
 }
@@ -66,8 +70,7 @@ std::optional<double> ReadPositive(const CheckTexts& texts, CheckInput input)
 {
     const auto value = ReadNumber(texts, input);
     if (value && !(*value > 0)) {
-        throw CheckInputError(
-            input, std::string(Describe(input).key) + ": " + Quoted(*texts.Given(input)) + " is not positive");
+        throw ProblemError(CheckProblem(ProblemKind::NotPositive, input, *texts.Given(input)));
     }
     return value;
 }
@@ -78,6 +81,8 @@ bool FinitePositive(std::optional<double> value) noexcept
 }
 
 constexpr std::string_view NeutralAxisReason = "中和轴不通过型钢";
+// On the neutral-axis path the method stops before Vu: nothing failed.
+constexpr std::string_view NoShearOnPathReason = "中和轴不通过型钢，本方法不给出 Vu";
 constexpr std::string_view ErrorReason = "计算出错";
 constexpr std::string_view NotPositiveReason = "结果不是有限正数";
 constexpr std::string_view LimitReason = "限值不是有限正数";
@@ -93,6 +98,10 @@ Calculated CalculatedResult(const BeamOutcome& outcome, Result result)
     const auto& text = outcome.results.Text(result);
     const auto number = outcome.results.Number(result);
     if (!text) {
+        const bool neutralAxisPath = outcome.results.Text(Result::Bending) && !outcome.results.Number(Result::Bending);
+        if (result == Result::Shear && neutralAxisPath) {
+            return {std::nullopt, std::string(NoShearOnPathReason)};
+        }
         return {std::nullopt, std::string(ErrorReason)};
     }
     if (!number) {
@@ -124,7 +133,7 @@ CheckLine CapacityCheck(Check check, double demand, const BeamOutcome& outcome, 
 }
 
 // wmax and f are demands: the calculated value is checked against its limit.
-CheckLine LimitCheck(Check check, const BeamOutcome& outcome, Result result, double limit)
+CheckLine LimitCheck(Check check, const BeamOutcome& outcome, Result result, std::optional<double> limit)
 {
     Calculated demand = CalculatedResult(outcome, result);
     std::string reason = std::move(demand.reason);
@@ -202,9 +211,7 @@ CheckSettings ReadCheckSettings(const CheckTexts& texts)
     if (const auto& given = texts.Given(CheckInput::Environment); given && !given->empty()) {
         const auto environment = ParseEnvironment(*given);
         if (!environment) {
-            throw CheckInputError(
-                CheckInput::Environment,
-                "environment must be 一, 二a, 二b, 三a, 三b, 1, 2a, 2b, 3a or 3b, not " + Quoted(*given));
+            throw ProblemError(CheckProblem(ProblemKind::Environment, CheckInput::Environment, *given));
         }
         settings.environment = *environment;
         settings.environment_given = true;
@@ -235,8 +242,10 @@ CheckReport EvaluateChecks(const CheckSettings& settings, const CheckedBeam& bea
     }
     if (beam.serviceability_requested) {
         report.lines.push_back(LimitCheck(Check::Crack, beam.outcome, Result::Crack, CrackLimitUsed(settings)));
-        report.lines.push_back(LimitCheck(Check::Deflection, beam.outcome, Result::Deflection,
-                                          DeflectionLimitUsed(settings, beam.span_mm)));
+        const std::optional<double> limit = settings.deflection_limit || !beam.span_mm
+                                                ? settings.deflection_limit
+                                                : std::optional(DeflectionLimitForSpan(*beam.span_mm));
+        report.lines.push_back(LimitCheck(Check::Deflection, beam.outcome, Result::Deflection, limit));
     }
 
     // A check that is exceeded decides the verdict even when another has no

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +82,7 @@ public:
     [[nodiscard]] bool Has(CheckInput input) const { return texts_[Index(input)].has_value(); }
     [[nodiscard]] const std::optional<std::string>& Given(CheckInput input) const { return texts_[Index(input)]; }
     void Set(CheckInput input, std::string text) { texts_[Index(input)] = std::move(text); }
+    void Clear(CheckInput input) { texts_[Index(input)].reset(); }
 
 private:
     std::array<std::optional<std::string>, CheckInputCount> texts_;
@@ -99,19 +99,10 @@ struct CheckSettings {
     std::optional<double> deflection_limit;  // mm
 };
 
-// A check input's text that cannot be used; the message names the key.
-class CheckInputError : public std::runtime_error {
-public:
-    CheckInputError(CheckInput input, const std::string& message) : std::runtime_error(message), input_(input) {}
-    [[nodiscard]] CheckInput Input() const noexcept { return input_; }
-
-private:
-    CheckInput input_;
-};
-
 // Numbers are read by the numeric-field rules with the current decimal
 // separator; an empty or absent text means "not given". Design actions must
-// not be negative and typed limits must be positive. Raises CheckInputError.
+// not be negative and typed limits must be positive. Raises ProblemError
+// (calc/problem.h) naming the check input and its text.
 [[nodiscard]] CheckSettings ReadCheckSettings(const CheckTexts& texts);
 
 enum class Check { Bending, Shear, Crack, Deflection };
@@ -176,7 +167,7 @@ struct CheckReport {
 struct CheckedBeam {
     const BeamOutcome& outcome;
     bool serviceability_requested = false;
-    double span_mm = 0.0;  // l0 as the serviceability run stored it
+    std::optional<double> span_mm;  // l0 as the serviceability run stored it, if it did
 };
 
 [[nodiscard]] CheckReport EvaluateChecks(const CheckSettings& settings, const CheckedBeam& beam);

@@ -1,5 +1,7 @@
 #include "calc/recorded_run.h"
 
+#include <algorithm>
+
 #include "calc/capacity.h"
 #include "calc/errors.h"
 #include "calc/serviceability.h"
@@ -7,74 +9,59 @@
 namespace srcbeam {
 namespace {
 
-class DiscardResults final : public ResultSink {
-public:
-    void Publish(Result, std::string_view, std::optional<double>) override {}
-};
-
-// The recorded texts again, with as' replaced.
-class Replay final : public InputSource {
-public:
-    explicit Replay(const RunRecord& record) : record_(record) {}
-
-    [[nodiscard]] std::string Text(Input input) const override
-    {
-        if (input == Input::CompressionFlangeCover) {
-            return "1e300";
-        }
-        for (const auto& [read, text] : record_.reads) {
-            if (read == input) {
-                return text;
-            }
-        }
-        return {};
-    }
-    [[nodiscard]] std::int32_t ConcreteGradePosition() const override { return record_.concrete_position; }
-
-private:
-    const RunRecord& record_;
-};
-
-std::optional<double> TrialDepth(const RunRecord& record)
-{
-    TBeamState scratch;
-    DiscardResults discard;
-    try {
-        CalculateCapacity(scratch, Replay(record), discard);
-    } catch (const Exception&) {
-        return std::nullopt;
-    }
-    return scratch.NeutralAxisDepth;
-}
-
 template <typename Calculation>
-void Record(Calculation calculation, TBeamState& state, const InputSource& inputs, ResultSink& results,
-            RunRecord& record)
+void Record(Calculation calculation, srcbeam::Calculation which, TBeamState& state, const InputSource& inputs,
+            ResultSink& results, RunRecord& record, RecordDetail detail)
 {
     record = {};
-    RecordingRun run(inputs, results, record);
-    try {
-        calculation(state, run, run);
-    } catch (const Exception& error) {
-        record.error = ErrorBoxText(error.Message());
-        record.error_input = error.FailedInput();
-        throw;
-    }
+    record.calculation = which;
+    RecordingRun run(results, record, detail);
+    calculation(state, inputs, run, &run);
 }
 
 }  // namespace
 
-std::string RecordingRun::Text(Input input) const
+bool RunRecord::WasRead(Input input) const
 {
-    std::string text = inputs_.Text(input);
-    record_.reads.emplace_back(input, text);
-    return text;
+    return std::any_of(reads.begin(), reads.end(), [input](const auto& read) { return read.first == input; });
 }
 
-std::int32_t RecordingRun::ConcreteGradePosition() const
+bool RunRecord::WasStored(StateField field) const
 {
-    record_.concrete_position = inputs_.ConcreteGradePosition();
-    return record_.concrete_position;
+    return std::any_of(stored.begin(), stored.end(), [field](const auto& value) { return value.first == field; });
+}
+
+std::optional<double> RunRecord::Took(Branch branch) const
+{
+    for (const BranchTaken& taken : branches) {
+        if (taken.branch == branch) {
+            return taken.value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> RunRecord::TrialDepth() const
+{
+    if (const auto trial = Took(Branch::DepthThroughWeb)) {
+        return trial;
+    }
+    return Took(Branch::NeutralAxisAboveSteel);
+}
+
+bool RunRecord::StoppedReading(Input input) const
+{
+    return stop && stop->input == input && Describe(input).kind == InputKind::Number;
+}
+
+std::optional<double> StoredSpan(const RunRecord* serviceability, const TBeamState& state)
+{
+    // The loads are read first: a run that stopped reading stopped before the
+    // span was stored, or while storing it.
+    if (serviceability == nullptr || (serviceability->stop && serviceability->stop->input)) {
+        return std::nullopt;
+    }
+    return state.Span;
 }
 
 void RecordingRun::Publish(Result result, std::string_view text, std::optional<double> number)
@@ -83,51 +70,73 @@ void RecordingRun::Publish(Result result, std::string_view text, std::optional<d
     results_.Publish(result, text, number);
 }
 
-void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record)
+void RecordingRun::Read(Input input, std::string_view text)
 {
-    Record(CalculateCapacity, state, inputs, results, record);
-    if (record.results.Number(Result::Bending)) {
-        record.trial_depth = TrialDepth(record);
+    if (detail_ == RecordDetail::Steps) {
+        record_.reads.emplace_back(input, text);
     }
 }
 
-void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record)
+void RecordingRun::Stored(StateField field, double value)
 {
-    Record(CalculateServiceability, state, inputs, results, record);
+    if (detail_ == RecordDetail::Steps) {
+        record_.stored.emplace_back(field, value);
+    }
 }
 
-BeamOutcome RecordedBeam::Outcome() const
+void RecordingRun::Took(const BranchTaken& branch)
+{
+    record_.branches.push_back(branch);
+}
+
+void RecordingRun::Stopped(const StopPoint& stop)
+{
+    record_.stop = stop;
+    record_.error = ErrorBoxText(stop.message);
+    record_.error_input = stop.input;
+}
+
+void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
+                    RecordDetail detail)
+{
+    Record(CalculateCapacity, Calculation::Capacity, state, inputs, results, record, detail);
+}
+
+void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
+                          RecordDetail detail)
+{
+    Record(CalculateServiceability, Calculation::Serviceability, state, inputs, results, record, detail);
+}
+
+BeamOutcome BeamRuns::Outcome() const
 {
     BeamOutcome outcome;
-    outcome.results = capacity.results;
-    outcome.error = capacity.error;
-    outcome.error_input = capacity.error_input;
-    if (serviceability) {
+    for (const std::optional<RunRecord>* run : {&capacity, &serviceability}) {
+        if (!*run) {
+            continue;
+        }
         for (const ResultInfo& info : ResultTable) {
-            if (const auto& text = serviceability->results.Text(info.result)) {
-                outcome.results.Publish(info.result, *text, serviceability->results.Number(info.result));
+            if (const auto& text = (*run)->results.Text(info.result)) {
+                outcome.results.Publish(info.result, *text, (*run)->results.Number(info.result));
             }
         }
-        outcome.error = serviceability->error;
-        outcome.error_input = serviceability->error_input;
+    }
+    if (const RunRecord* stopped = Stopped()) {
+        outcome.error = stopped->error;
+        outcome.error_input = stopped->error_input;
     }
     return outcome;
 }
 
-RecordedBeam RunBeamRecorded(const InputTexts& inputs, TBeamState& state)
+const RunRecord* BeamRuns::Stopped() const
 {
-    RecordedBeam beam;
-    DiscardResults discard;
-    try {
-        RecordCapacity(state, inputs, discard, beam.capacity);
-        if (inputs.HasLoad()) {
-            beam.serviceability.emplace();
-            RecordServiceability(state, inputs, discard, *beam.serviceability);
-        }
-    } catch (const Exception&) {
-        // Recorded with the run it stopped.
+    if (serviceability && serviceability->stop) {
+        return &*serviceability;
     }
-    return beam;
+    if (capacity && capacity->stop) {
+        return &*capacity;
+    }
+    return nullptr;
 }
 
 }  // namespace srcbeam

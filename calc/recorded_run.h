@@ -1,8 +1,9 @@
 #pragma once
-// A calculation run as seen through its interfaces: which input texts it
-// read, in order, which results it published and the error that stopped it.
-// The calculation sheet describes a run from this record and the beam state,
-// without calculating anything again.
+// The record of one calculation run, told by the calculation itself through
+// its observer: the input texts it read, in order, every value it stored,
+// the branches it took, the results it published and where it stopped.
+// Every output describes a run from this record and the beam state, without
+// calculating anything again or reading it back from texts.
 
 #include <optional>
 #include <string>
@@ -10,64 +11,79 @@
 #include <vector>
 
 #include "calc/beam_run.h"
+#include "calc/calculation_observer.h"
 
 namespace srcbeam {
 
+// How much of a run is kept: the outcome alone (results and stop), or every
+// read, store and branch as well, which the calculation sheet needs.
+enum class RecordDetail { Outcome, Steps };
+
 struct RunRecord {
+    Calculation calculation = Calculation::Capacity;
     // Every text the calculation asked for; when a conversion failed, the
     // failing text is the last one.
     std::vector<std::pair<Input, std::string>> reads;
+    // Every value stored in the beam state, in the order stored.
+    std::vector<std::pair<StateField, double>> stored;
+    std::vector<BranchTaken> branches;
     ResultRecord results;
+    std::optional<StopPoint> stop;
     std::optional<std::string> error;  // as the error box shows it
     std::optional<Input> error_input;  // the input being read when it failed
-    std::int32_t concrete_position = -1;
-    // The capacity run's trial compression depth, which the final depth
-    // replaces in the beam state; known when the run went past the test.
-    std::optional<double> trial_depth;
+
+    [[nodiscard]] bool WasRead(Input input) const;
+    [[nodiscard]] bool WasStored(StateField field) const;
+    // The value the branch came with, when the run took it.
+    [[nodiscard]] std::optional<double> Took(Branch branch) const;
+    // The trial compression depth, which the final depth replaces in the
+    // beam state; known when the run reached the neutral-axis test.
+    [[nodiscard]] std::optional<double> TrialDepth() const;
+    // Whether the run stopped while converting this input's text.
+    [[nodiscard]] bool StoppedReading(Input input) const;
 };
 
-// Passes the calculation's reads and results through, keeping a record.
-class RecordingRun final : public InputSource, public ResultSink {
+// Passes the calculation's results through and keeps its record.
+class RecordingRun final : public ResultSink, public CalculationObserver {
 public:
-    RecordingRun(const InputSource& inputs, ResultSink& results, RunRecord& record)
-        : inputs_(inputs), results_(results), record_(record)
+    RecordingRun(ResultSink& results, RunRecord& record, RecordDetail detail)
+        : results_(results), record_(record), detail_(detail)
     {
     }
 
-    [[nodiscard]] std::string Text(Input input) const override;
-    [[nodiscard]] std::int32_t ConcreteGradePosition() const override;
     void Publish(Result result, std::string_view text, std::optional<double> number) override;
+    void Read(Input input, std::string_view text) override;
+    void Stored(StateField field, double value) override;
+    void Took(const BranchTaken& branch) override;
+    void Stopped(const StopPoint& stop) override;
 
 private:
-    const InputSource& inputs_;
     ResultSink& results_;
     RunRecord& record_;
+    RecordDetail detail_;
 };
 
-// Runs a calculation through a RecordingRun; a calculation error is recorded
-// and raised again, so the caller handles it as before. After a capacity run
-// that went past the neutral-axis test, the calculation runs once more on a
-// scratch state with the same inputs and as' so large that it stops at the
-// test, which leaves the trial depth there: the very value the run computed,
-// taken from the calculation itself.
-void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record);
-void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record);
+// The span l0 (mm) the serviceability run stored, when it got past reading
+// its loads.
+[[nodiscard]] std::optional<double> StoredSpan(const RunRecord* serviceability, const TBeamState& state);
+
+// Runs a calculation with a RecordingRun; a calculation error is recorded
+// and raised again, so the caller handles it as before.
+void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
+                    RecordDetail detail = RecordDetail::Steps);
+void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
+                          RecordDetail detail = RecordDetail::Steps);
 
 // The runs the windows made on the beam state: the last capacity run and the
 // serviceability run made on its section since, if any.
 struct BeamRuns {
     std::optional<RunRecord> capacity;
     std::optional<RunRecord> serviceability;
-};
 
-// RunBeam with both runs recorded.
-struct RecordedBeam {
-    RunRecord capacity;
-    std::optional<RunRecord> serviceability;  // when a load was given and the capacity run did not fail
-
+    // Both runs' results, and the error and input of the run that stopped.
     [[nodiscard]] BeamOutcome Outcome() const;
+    // The run that stopped, if one did.
+    [[nodiscard]] const RunRecord* Stopped() const;
 };
-
-[[nodiscard]] RecordedBeam RunBeamRecorded(const InputTexts& inputs, TBeamState& state);
 
 }  // namespace srcbeam

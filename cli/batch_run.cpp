@@ -1,7 +1,5 @@
 #include "cli/batch_run.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,14 +8,13 @@
 #include <variant>
 #include <vector>
 
-#include "calc/recorded_run.h"
-#include "cli/beam_checks.h"
-#include "cli/csv_reader.h"
-#include "cli/csv_writer.h"
+#include "cli/case_reader.h"
+#include "cli/checked_output.h"
+#include "cli/json_run.h"
 #include "cli/message_text.h"
-#include "cli/section_key.h"
+#include "cli/record_text.h"
 #include "cli/sheet_output.h"
-#include "sections/section_inputs.h"
+#include "table/csv_writer.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -28,149 +25,16 @@ std::string_view TextOrEmpty(const std::optional<std::string>& text)
     return text ? std::string_view(*text) : std::string_view();
 }
 
-// The column of a standard section, which sets hs, bs, tw and tf.
-struct SectionColumn {
-    bool operator==(const SectionColumn& /*other*/) const = default;
-};
-
-// A header column: a beam input, a standard section, a check input or a title
-// field.
-using Column = std::variant<Input, SectionColumn, CheckInput, TitleField>;
-
-std::optional<Column> FindColumn(std::string_view name)
-{
-    if (name == sections::SectionKey) {
-        return SectionColumn{};
-    }
-    if (const auto input = FindInput(name)) {
-        return *input;
-    }
-    if (const auto check = FindCheckInput(name)) {
-        return *check;
-    }
-    if (const auto field = FindTitleField(name)) {
-        return *field;
-    }
-    return std::nullopt;
-}
-
-// One row's texts, starting from the command's check and title texts.
-struct RowTexts {
-    InputTexts inputs;
-    CheckTexts checks;
-    std::array<std::optional<std::string>, TitleFieldCount> title;
-};
-
-struct RowRun {
-    TBeamState state;
-    RecordedBeam beam;
-    BeamOutcome outcome;
-    std::optional<CheckSettings> settings;
-    // The column a check text that could not be read came from.
-    std::string_view check_error_key;
-};
-
-class Batch {
+class CsvOutput final : public BatchOutput {
 public:
-    Batch(std::ostream& out, const BatchOptions& options) : writer_(out), options_(options) {}
-
-    // Raises a usage CommandError for a header that cannot be used.
-    void OnRecord(CsvRecord& record)
+    CsvOutput(std::ostream& out, const BatchOptions& options)
+        : out_(out), writer_([&out](std::string_view bytes) { WriteChecked(out, bytes); }), options_(options)
     {
-        if (!header_read_) {
-            if (!record.problem.empty()) {
-                throw UsageError("the header row is malformed: " + LinesText(record.first_line, record.last_line) +
-                                 ": " + std::string(record.problem));
-            }
-            header_read_ = true;
-            ReadHeader(record.fields);
-            return;
-        }
-        ++row_;
-        // The input columns first: the calculation then takes the fields over.
-        for (const std::string& field : record.fields) {
-            writer_.Field(field);
-        }
-        for (std::size_t i = record.fields.size(); i < columns_.size(); ++i) {
-            writer_.Field("");
-        }
-        RowTexts texts{{}, options_.checks, options_.title};
-        RowRun run;
-        Run(record, texts, run);
-        // A row that failed says on which line it stands, as a malformed one does.
-        std::string error;
-        if (run.outcome.error) {
-            any_failed_ = true;
-            error = record.problem.empty() && record.fields.size() == columns_.size()
-                        ? LinesText(record.first_line, record.last_line) + ": " + *run.outcome.error
-                        : *run.outcome.error;
-        }
-        const std::string sheet = WriteRowSheet(texts, run, error);
-        for (const ResultInfo& info : ResultTable) {
-            writer_.Field(TextOrEmpty(run.outcome.results.Text(info.result)));
-        }
-        writer_.Field(error);
-        writer_.Field(run.outcome.error_input ? Describe(*run.outcome.error_input).key : run.check_error_key);
-        if (options_.check) {
-            WriteChecks(texts, run);
-        }
-        if (options_.sheet_directory) {
-            writer_.Field(sheet);
-        }
-        writer_.EndRow();
     }
 
-    void Finish() { writer_.Finish(); }
-
-    [[nodiscard]] bool HeaderRead() const noexcept { return header_read_; }
-    [[nodiscard]] bool AnyFailed() const noexcept { return any_failed_; }
-    [[nodiscard]] std::size_t SheetsNotWritten() const noexcept { return sheets_not_written_; }
-
-private:
-    // The row's sheet, when the batch writes sheets and the row got as far as
-    // the check texts; the file written, or none. A sheet that cannot be
-    // written is the row's error and the batch goes on.
-    std::string WriteRowSheet(const RowTexts& texts, const RowRun& run, std::string& error)
+    void Header(const std::vector<std::string>& names) override
     {
-        if (!options_.sheet_directory || !run.settings) {
-            return {};
-        }
-        const std::string& member = texts.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
-        std::string path = *options_.sheet_directory + names_.Next(member, row_) + ".pdf";
-        try {
-            WriteSheet(path, {*run.settings, TitleOf(texts.title), run.beam, run.state});
-        } catch (const CommandError& failure) {
-            error = error.empty() ? failure.what() : error + "; " + failure.what();
-            any_failed_ = true;
-            ++sheets_not_written_;
-            return {};
-        }
-        return path;
-    }
-
-    void ReadHeader(const std::vector<std::string>& names)
-    {
-        std::vector<Column> seen;
-        for (const std::string& name : names) {
-            const auto column = FindColumn(name);
-            if (!column) {
-                throw UsageError("unknown column '" + Abbreviated(name) + "' in the header");
-            }
-            if (std::find(seen.begin(), seen.end(), *column) != seen.end()) {
-                throw UsageError("column '" + name + "' given twice in the header");
-            }
-            seen.push_back(*column);
-            columns_.push_back(*column);
-        }
-        if (std::find(seen.begin(), seen.end(), Column(SectionColumn{})) != seen.end()) {
-            std::vector<Input> inputs;
-            for (const Column& column : seen) {
-                if (const auto* input = std::get_if<Input>(&column)) {
-                    inputs.push_back(*input);
-                }
-            }
-            CheckSectionColumn(inputs);
-        }
+        columns_ = names.size();
         for (const std::string& name : names) {
             writer_.Field(name);
         }
@@ -191,103 +55,156 @@ private:
         writer_.EndRow();
     }
 
-    // The error column is the error box text, with a long field text it
-    // quotes abbreviated; the input columns repeat the field whole.
-    void Run(CsvRecord& record, RowTexts& texts, RowRun& run) const
+    // The input columns first, whole: the case then takes the fields over.
+    void BeginRow(const CsvRecord& row) override
     {
-        if (!record.problem.empty()) {
-            run.outcome.error = LinesText(record.first_line, record.last_line) + ": " + std::string(record.problem);
-            return;
+        for (const std::string& field : row.fields) {
+            writer_.Field(field);
         }
-        if (record.fields.size() != columns_.size()) {
-            run.outcome.error = LinesText(record.first_line, record.last_line) + ": " +
-                                std::to_string(record.fields.size()) + " fields where the header has " +
-                                std::to_string(columns_.size());
-            return;
-        }
-        for (std::size_t i = 0; i < record.fields.size(); ++i) {
-            std::string& field = record.fields[i];
-            if (std::holds_alternative<SectionColumn>(columns_[i])) {
-                if (auto problem = ExpandSectionCell(texts.inputs, field)) {
-                    run.outcome.error = std::move(problem);
-                    run.check_error_key = sections::SectionKey;
-                    return;
-                }
-            } else if (const auto* input = std::get_if<Input>(&columns_[i])) {
-                // An empty load cell counts as a load not given.
-                if (!(IsLoad(*input) && field.empty())) {
-                    texts.inputs.Set(*input, std::move(field));
-                }
-            } else if (const auto* check = std::get_if<CheckInput>(&columns_[i])) {
-                // An empty cell leaves the command's text, if any.
-                if (!field.empty()) {
-                    texts.checks.Set(*check, std::move(field));
-                }
-            } else if (!field.empty()) {
-                texts.title[static_cast<std::size_t>(std::get<TitleField>(columns_[i]))] = std::move(field);
-            }
-        }
-        if (texts.inputs.Has(Input::ConcreteGrade)) {
-            if (auto problem = ConcreteTextProblem(texts.inputs.Text(Input::ConcreteGrade))) {
-                run.outcome.error = std::move(problem);
-                run.outcome.error_input = Input::ConcreteGrade;
-                return;
-            }
-        }
-        try {
-            run.settings = ReadCheckSettings(texts.checks);
-        } catch (const CheckInputError& error) {
-            run.outcome.error = error.what();
-            run.check_error_key = Describe(error.Input()).key;
-            return;
-        }
-        if (options_.sheet_directory) {
-            run.beam = RunBeamRecorded(texts.inputs, run.state);
-            run.outcome = run.beam.Outcome();
-        } else {
-            run.outcome = RunBeam(texts.inputs, run.state);
-        }
-        if (run.outcome.error && run.outcome.error_input) {
-            const auto& given = texts.inputs.Given(*run.outcome.error_input);
-            run.outcome.error =
-                ReadableError(*run.outcome.error, given ? *given : texts.inputs.Text(*run.outcome.error_input));
+        for (std::size_t i = row.fields.size(); i < columns_; ++i) {
+            writer_.Field("");
         }
     }
 
-    void WriteChecks(const RowTexts& texts, const RowRun& run)
+    void Row(const CsvRecord& row, const BeamRecord& record) override
     {
-        if (!run.settings) {
+        const BeamOutcome outcome = record.Outcome();
+        ++row_;
+        // A row that failed says on which line it stands, as a malformed one
+        // does by its problem.
+        std::string error(TextOrEmpty(ErrorText(record)));
+        const bool linesInProblem = record.problem && (record.problem->kind == ProblemKind::MalformedRow ||
+                                                       record.problem->kind == ProblemKind::FieldCount);
+        if (!error.empty() && !linesInProblem) {
+            error = LinesText(row.first_line, row.last_line) + ": " + error;
+        }
+        const std::string sheet = WriteRowSheet(record, error);
+        for (const ResultInfo& info : ResultTable) {
+            writer_.Field(TextOrEmpty(outcome.results.Text(info.result)));
+        }
+        writer_.Field(error);
+        writer_.Field(ErrorKey(record));
+        if (options_.check) {
+            WriteChecks(record);
+        }
+        if (options_.sheet_directory) {
+            writer_.Field(sheet);
+        }
+        writer_.EndRow();
+    }
+
+    void Finish() override
+    {
+        writer_.Finish();
+        FlushChecked(out_);
+    }
+
+    [[nodiscard]] std::size_t SheetsNotWritten() const noexcept override { return sheets_not_written_; }
+
+private:
+    // The row's sheet, when the batch writes sheets and the row got as far as
+    // the check texts; the file written, or none. A sheet that cannot be
+    // written is the row's error and the batch goes on.
+    std::string WriteRowSheet(const BeamRecord& record, std::string& error)
+    {
+        if (!options_.sheet_directory || !record.settings) {
+            return {};
+        }
+        const std::string& member = record.beam.title[static_cast<std::size_t>(TitleField::Member)].value_or("");
+        std::string path = *options_.sheet_directory + names_.Next(member, row_) + ".pdf";
+        try {
+            WriteSheet(path, record);
+        } catch (const CommandError& failure) {
+            error = error.empty() ? failure.what() : error + "; " + failure.what();
+            ++sheets_not_written_;
+            return {};
+        }
+        return path;
+    }
+
+    void WriteChecks(const BeamRecord& record)
+    {
+        if (!record.settings) {
             // The row never reached the calculation: nothing to check.
             for (std::size_t i = 0; i <= CheckTable.size(); ++i) {
                 writer_.Field("");
             }
             return;
         }
-        const CheckReport report = CheckBeam(*run.settings, texts.inputs, run.outcome, run.state);
         for (const CheckInfo& info : CheckTable) {
-            writer_.Field(RatioText(report, info.check));
+            writer_.Field(RatioText(record.checks, info.check));
         }
-        writer_.Field(report.VerdictLine());
+        writer_.Field(record.checks.VerdictLine());
     }
 
-    CsvWriter writer_;
+    std::ostream& out_;
+    table::CsvWriter writer_;
     const BatchOptions& options_;
-    std::vector<Column> columns_;
+    std::size_t columns_ = 0;
     BatchSheetNames names_;
     std::size_t row_ = 0;
+    std::size_t sheets_not_written_ = 0;
+};
+
+class Batch {
+public:
+    Batch(BatchOutput& output, const BatchOptions& options) : output_(output), options_(options) {}
+
+    // Raises a usage CommandError or a ProblemError for a header that cannot
+    // be used.
+    void OnRecord(CsvRecord& row)
+    {
+        if (!header_read_) {
+            if (!row.problem.empty()) {
+                throw UsageError("the header row is malformed: " + LinesText(row.first_line, row.last_line) + ": " +
+                                 std::string(row.problem));
+            }
+            columns_ = ReadHeader(row.fields);
+            header_read_ = true;
+            output_.Header(row.fields);
+            return;
+        }
+        output_.BeginRow(row);
+        // The sheets need every step; the other outputs the outcome alone.
+        const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
+        RowCase read = ReadRow(columns_, row, options_.defaults);
+        BeamRecord record;
+        if (read.problem) {
+            record = RecordProblem(std::move(*read.problem));
+            record.beam = std::move(read.beam);
+        } else {
+            record = RunCase(std::move(read.beam), detail);
+        }
+        output_.Row(row, record);
+        any_failed_ = any_failed_ || record.problem || record.runs.Stopped() != nullptr;
+    }
+
+    [[nodiscard]] bool HeaderRead() const noexcept { return header_read_; }
+    [[nodiscard]] bool AnyFailed() const noexcept { return any_failed_; }
+
+private:
+    BatchOutput& output_;
+    const BatchOptions& options_;
+    std::vector<CaseColumn> columns_;
     bool header_read_ = false;
     bool any_failed_ = false;
-    std::size_t sheets_not_written_ = 0;
 };
 
 }  // namespace
 
+std::unique_ptr<BatchOutput> CsvBatchOutput(std::ostream& out, const BatchOptions& options)
+{
+    return std::make_unique<CsvOutput>(out, options);
+}
+
 BatchOptions BatchOptionsOf(const Invocation& invocation)
 {
     BatchOptions options;
+    options.json = invocation.json;
+    options.print_state = invocation.print_state;
     options.check = invocation.check;
-    options.checks = invocation.checks;
-    options.title = invocation.title;
+    options.defaults.checks = invocation.beam.checks;
+    options.defaults.title = invocation.beam.title;
     if (invocation.sheet_path) {
         if (!invocation.sheet_path->ends_with('/')) {
             throw UsageError("with --csv, --sheet takes a directory ending in /, not '" +
@@ -301,21 +218,23 @@ BatchOptions BatchOptionsOf(const Invocation& invocation)
 
 ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& out, const BatchOptions& options)
 {
-    Batch batch(out, options);
+    const std::unique_ptr<BatchOutput> output =
+        options.json ? JsonBatchOutput(out, options.print_state) : CsvBatchOutput(out, options);
+    Batch batch(*output, options);
     try {
         ReadCsv(in, source, [&batch](CsvRecord& record) { batch.OnRecord(record); });
     } catch (const CsvInputError& error) {
         // The rows checked so far are results too.
-        batch.Finish();
+        output->Finish();
         throw CommandError(ExitStatus::InputOutput, error.what());
     }
     if (!batch.HeaderRead()) {
         throw UsageError("the CSV input has no header row");
     }
-    batch.Finish();
+    output->Finish();
     // Every row is in the output; a sheet not written is still a file lost.
-    if (batch.SheetsNotWritten() > 0) {
-        throw CommandError(ExitStatus::InputOutput, std::to_string(batch.SheetsNotWritten()) +
+    if (output->SheetsNotWritten() > 0) {
+        throw CommandError(ExitStatus::InputOutput, std::to_string(output->SheetsNotWritten()) +
                                                         " of the sheets could not be written; the error column of "
                                                         "their rows says why");
     }

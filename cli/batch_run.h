@@ -1,29 +1,58 @@
 #pragma once
+// Batch mode: one beam per CSV row, read as a case, run into a record and
+// formatted as a CSV row or a JSON line. Both formats share the reading,
+// the running and the exit status.
 
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "calc/beam_record.h"
 #include "cli/command_line.h"
+#include "cli/csv_reader.h"
 #include "cli/exit_status.h"
 
 namespace srcbeam::cli {
 
-// What a batch does beside the results: the check columns, one sheet per
-// row in a directory, and the check and title texts every row starts from.
+// What a batch does beside the results: the output format, the check
+// columns, one sheet per row in a directory, and the check and title texts
+// every row starts from.
 struct BatchOptions {
+    bool json = false;
+    bool print_state = false;  // JSON: each object with its "state"
     bool check = false;
     std::optional<std::string> sheet_directory;
-    CheckTexts checks;
-    std::array<std::optional<std::string>, TitleFieldCount> title;
+    BeamCase defaults;
 };
 
 [[nodiscard]] BatchOptions BatchOptionsOf(const Invocation& invocation);
 
-// Checks one beam per CSV record (see --help) and writes the results as CSV.
+// Formats a batch: the header once, then each row's record.
+class BatchOutput {
+public:
+    virtual ~BatchOutput() = default;
+    virtual void Header(const std::vector<std::string>& names) = 0;
+    // The row as read, before its fields go into the case.
+    virtual void BeginRow(const CsvRecord& row) = 0;
+    virtual void Row(const CsvRecord& row, const BeamRecord& record) = 0;
+    // Writes what is still buffered; raises an InputOutput CommandError when
+    // the stream fails.
+    virtual void Finish() = 0;
+    // The rows whose sheet could not be written; each is that row's error.
+    [[nodiscard]] virtual std::size_t SheetsNotWritten() const noexcept { return 0; }
+};
+
+// The CSV rows: the input columns as read, the results, "error" and
+// "error-input", then, with --check, the ratios and the verdict, then, with
+// sheets, the file of each row's sheet.
+[[nodiscard]] std::unique_ptr<BatchOutput> CsvBatchOutput(std::ostream& out, const BatchOptions& options);
+
+// Checks one beam per CSV record (see --help) and writes the results.
 // Returns BeamFailed when any record failed or was malformed. A header that
-// cannot be used raises a usage CommandError; an input that cannot be read to
-// its end, or results that cannot be written, an InputOutput one, after the
-// rows already checked have been written.
+// cannot be used raises a usage CommandError or a ProblemError; an input that
+// cannot be read to its end, or results that cannot be written, an
+// InputOutput CommandError, after the rows already checked have been written.
 ExitStatus RunBatch(const std::string& path, std::ostream& out, const BatchOptions& options = {});
 
 // The same, reading from a stream that source names in messages.

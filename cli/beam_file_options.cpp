@@ -3,6 +3,7 @@
 #include "beamfile/beam_file.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
+#include "calc/problem.h"
 #include "cli/exit_status.h"
 #include "cli/section_key.h"
 
@@ -18,40 +19,44 @@ void TakeInputsFromBeamFile(Invocation& invocation)
     }
     beamfile::ConvertToSeparator(file, DecimalSeparator());
     TakeSectionFromBeamFile(invocation, file);
+    BeamCase& beam = invocation.beam;
     for (const InputInfo& info : InputTable) {
         const auto& text = file.inputs.Given(info.input);
         // An empty load is no load, as in a batch: a file saved from the
         // windows holds every field, the empty ones too.
-        if (!text || invocation.inputs.Has(info.input) || (IsLoad(info.input) && text->empty())) {
+        if (!text || beam.inputs.Has(info.input) || (IsLoad(info.input) && text->empty())) {
             continue;
         }
         if (info.kind == InputKind::ConcreteGrade) {
-            if (auto problem = ConcreteTextProblem(*text)) {
-                throw CommandError(ExitStatus::InputOutput, *invocation.input_path + ": " + *problem);
+            if (auto problem = ConcreteProblem(*text)) {
+                problem->file = *invocation.input_path;
+                throw ProblemError(std::move(*problem));
             }
         }
-        invocation.inputs.Set(info.input, *text);
+        beam.inputs.Set(info.input, *text);
     }
     // A check text the file holds is the file's problem, with its line; one
     // given on the command line stays a usage error, found later.
     CheckTexts fromFile;
     for (const CheckInputInfo& info : CheckInputTable) {
         const auto& text = file.check.Given(info.input);
-        if (text && !invocation.checks.Has(info.input)) {
+        if (text && !beam.checks.Has(info.input)) {
             fromFile.Set(info.input, *text);
-            invocation.checks.Set(info.input, *text);
+            beam.checks.Set(info.input, *text);
         }
     }
     try {
         (void)ReadCheckSettings(fromFile);
-    } catch (const CheckInputError& error) {
-        throw CommandError(ExitStatus::InputOutput,
-                           *invocation.input_path + ", line " +
-                               std::to_string(beamfile::LineOf(file, "check", Describe(error.Input()).key)) + ": " +
-                               error.what());
+    } catch (ProblemError& error) {
+        Problem problem = error.problem();
+        problem.file = *invocation.input_path;
+        if (problem.field) {
+            problem.first_line = problem.last_line = beamfile::LineOf(file, "check", KeyOf(*problem.field));
+        }
+        throw ProblemError(std::move(problem));
     }
     for (const TitleFieldInfo& info : TitleFieldTable) {
-        auto& given = invocation.title[static_cast<std::size_t>(info.field)];
+        auto& given = beam.title[static_cast<std::size_t>(info.field)];
         if (!given && !file.title.Text(info.field).empty()) {
             given = file.title.Text(info.field);
         }
@@ -63,14 +68,10 @@ void SaveBeamFile(const Invocation& invocation)
     beamfile::BeamFile file;
     file.decimalSeparator = std::string(DecimalSeparator());
     for (const InputInfo& info : InputTable) {
-        file.inputs.Set(info.input, invocation.inputs.Text(info.input));
+        file.inputs.Set(info.input, invocation.beam.inputs.Text(info.input));
     }
-    file.check = invocation.checks;
-    for (const TitleFieldInfo& info : TitleFieldTable) {
-        if (const auto& text = invocation.title[static_cast<std::size_t>(info.field)]) {
-            file.title.Set(info.field, *text);
-        }
-    }
+    file.check = invocation.beam.checks;
+    file.title = invocation.beam.Title();
     try {
         beamfile::WriteBeamFile(*invocation.save_path, file);
     } catch (const beamfile::BeamFileError& error) {

@@ -72,17 +72,28 @@ void CheckSweepOptions(const Invocation& invocation)
             throw UsageError("--sweep writes CSV rows and charts only");
         }
         const std::string_view key = std::string_view(*invocation.sweep).substr(0, invocation.sweep->find('='));
-        if (const auto input = FindInput(key); input && invocation.inputs.Has(*input)) {
+        if (const auto input = FindInput(key); input && invocation.beam.inputs.Has(*input)) {
             throw UsageError("key " + Quoted(key) + " given both as KEY=TEXT and in --sweep");
         }
     }
 }
 
+[[noreturn]] void ThrowArgumentProblem(ProblemKind kind, std::string_view text)
+{
+    Problem problem;
+    problem.kind = kind;
+    problem.value = std::string(text);
+    throw ProblemError(std::move(problem));
+}
+
+// A KEY=TEXT argument into the case. Every text goes in as given, an empty
+// one too; a concrete text is validated at once, so that it is reported
+// before what follows it.
 void AddKey(Invocation& invocation, std::string_view arg)
 {
     const auto equals = arg.find('=');
     if (equals == std::string_view::npos) {
-        throw UsageError("argument " + Quoted(arg) + " is not KEY=TEXT");
+        ThrowArgumentProblem(ProblemKind::NotKeyText, arg);
     }
     const std::string_view name = arg.substr(0, equals);
     const std::string_view value = arg.substr(equals + 1);
@@ -93,35 +104,27 @@ void AddKey(Invocation& invocation, std::string_view arg)
         invocation.section = std::string(value);
         return;
     }
-    if (const auto check = FindCheckInput(name)) {
-        if (invocation.checks.Has(*check)) {
-            throw UsageError("key " + Quoted(name) + " given twice");
+    const auto field = FindCaseField(name);
+    if (!field) {
+        ThrowArgumentProblem(ProblemKind::UnknownKey, name);
+    }
+    BeamCase& beam = invocation.beam;
+    if (beam.Has(*field)) {
+        ThrowArgumentProblem(ProblemKind::RepeatedKey, name);
+    }
+    if (const auto* check = std::get_if<CheckInput>(&*field)) {
+        beam.checks.Set(*check, std::string(value));
+    } else if (const auto* title = std::get_if<TitleField>(&*field)) {
+        beam.title[static_cast<std::size_t>(*title)] = std::string(value);
+    } else {
+        const Input input = std::get<Input>(*field);
+        if (Describe(input).kind == InputKind::ConcreteGrade) {
+            if (auto problem = ConcreteProblem(value)) {
+                throw ProblemError(std::move(*problem));
+            }
         }
-        invocation.checks.Set(*check, std::string(value));
-        return;
+        beam.inputs.Set(input, std::string(value));
     }
-    if (const auto field = FindTitleField(name)) {
-        auto& text = invocation.title[static_cast<std::size_t>(*field)];
-        if (text) {
-            throw UsageError("key " + Quoted(name) + " given twice");
-        }
-        text = std::string(value);
-        return;
-    }
-    const auto input = FindInput(name);
-    if (!input) {
-        throw UsageError("unknown key " + Quoted(name));
-    }
-    if (invocation.inputs.Has(*input)) {
-        throw UsageError("key " + Quoted(name) + " given twice");
-    }
-    const std::string_view text = value;
-    if (Describe(*input).kind == InputKind::ConcreteGrade) {
-        if (auto problem = ConcreteTextProblem(text)) {
-            throw UsageError(*problem);
-        }
-    }
-    invocation.inputs.Set(*input, std::string(text));
 }
 
 // One help line per table row: the key, what it is, the unit and the text
@@ -190,14 +193,6 @@ std::string ResultNames()
 }
 
 }  // namespace
-
-std::optional<std::string> ConcreteTextProblem(std::string_view text)
-{
-    if (ConcreteGradePositionOf(text)) {
-        return std::nullopt;
-    }
-    return "concrete must be " + ConcreteGradeNameList() + " or a list position, not " + Quoted(text);
-}
 
 Invocation ParseCommandLine(const std::vector<std::string_view>& args)
 {
@@ -277,7 +272,7 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
     }
     if (invocation.csv_path) {
         for (const InputInfo& info : InputTable) {
-            if (invocation.inputs.Has(info.input)) {
+            if (invocation.beam.inputs.Has(info.input)) {
                 throw UsageError("--csv takes the beam inputs from the file, not from KEY=TEXT arguments");
             }
         }

@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/design_checks.h"
-#include "calc/input_texts.h"
-#include "calc/title_block.h"
+#include "calc/beam_case.h"
 
 namespace srcbeam::cli {
 
@@ -25,23 +23,18 @@ struct Invocation {
     bool check = false;
     // A file, or in batch mode a directory ending in "/": one sheet per row.
     std::optional<std::string> sheet_path;
-    InputTexts inputs;
+    // The KEY=TEXT arguments. With --csv its check and title texts are the
+    // defaults of every row; a column overrides them.
+    BeamCase beam;
     // section=DESIGNATION, which sets hs, bs, tw and tf.
     std::optional<std::string> section;
-    // With --csv these are the defaults of every row; a column overrides them.
-    CheckTexts checks;
-    std::array<std::optional<std::string>, TitleFieldCount> title;
     std::optional<std::string> sweep;      // KEY=FROM:TO:STEP or KEY=V1,V2,...
     std::optional<std::string> plot_path;  // FILE.svg or FILE.png, with --sweep
 };
 
 // Parses the arguments after the program name. Raises a usage CommandError
-// that names the problem.
+// for an option that cannot be used, a ProblemError for a KEY=TEXT argument.
 [[nodiscard]] Invocation ParseCommandLine(const std::vector<std::string_view>& args);
-
-// A concrete text that names no list position, as a usage message; none when
-// the text is usable.
-[[nodiscard]] std::optional<std::string> ConcreteTextProblem(std::string_view text);
 
 [[nodiscard]] std::string HelpText();
 

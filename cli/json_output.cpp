@@ -5,10 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "calc/capacity.h"
-#include "calc/errors.h"
-#include "calc/materials.h"
-#include "calc/numeric_field.h"
+#include "cli/record_text.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -48,49 +45,28 @@ private:
     std::string text_;
 };
 
-bool CapacityCompleted(const ResultRecord& results)
+// Where the beam stopped: the calculation, the result before which it
+// stopped and the input whose text stopped it, as the record has them. A case
+// that never ran stopped before the capacity calculation's first result.
+std::string StoppedJson(const BeamRecord& record)
 {
-    return results.Text(Result::Shear) || results.Text(Result::Bending) == std::string(NeutralAxisMessage);
-}
-
-// The input whose text stopped the calculation of a window: the first
-// number that is not one, or a steel grade with no strength table. A failure
-// after every input was read names none.
-std::optional<Input> FailedInput(const InputTexts& inputs, Window window, const TBeamState& state)
-{
-    for (const InputInfo& info : InputTable) {
-        if (info.window != window) {
-            continue;
-        }
-        if (info.kind == InputKind::Number) {
-            try {
-                (void)ReadNumericField(inputs.Text(info.input));
-            } catch (const EConvertError&) {
-                return info.input;
-            }
-        } else if (info.kind == InputKind::SteelGrade &&
-                   !LookUpSteelStrength(inputs.Text(info.input), state.PlateThickness)) {
-            return info.input;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string StoppedJson(const InputTexts& inputs, const BeamOutcome& outcome, const TBeamState& state)
-{
-    const Window window = CapacityCompleted(outcome.results) ? Window::Crack : Window::Main;
-    JsonObject stopped;
-    stopped.Text("calculation", window == Window::Main ? "capacity" : "serviceability");
+    const RunRecord* stopped = record.runs.Stopped();
+    const Calculation calculation = stopped != nullptr ? stopped->calculation : Calculation::Capacity;
+    const Window window = calculation == Calculation::Capacity ? Window::Main : Window::Crack;
+    const ResultRecord empty;
+    const ResultRecord& results = stopped != nullptr ? stopped->results : empty;
+    JsonObject json;
+    json.Text("calculation", calculation == Calculation::Capacity ? "capacity" : "serviceability");
     for (const ResultInfo& info : ResultTable) {
-        if (info.window == window && !outcome.results.Text(info.result)) {
-            stopped.Text("before", info.key);
+        if (info.window == window && !results.Text(info.result)) {
+            json.Text("before", info.key);
             break;
         }
     }
-    if (const auto input = FailedInput(inputs, window, state)) {
-        stopped.Text("input", Describe(*input).key);
+    if (const std::string_view key = ErrorKey(record); !key.empty()) {
+        json.Text("input", key);
     }
-    return stopped.Close();
+    return json.Close();
 }
 
 std::string StateJson(const TBeamState& state)
@@ -110,14 +86,16 @@ std::string StateJson(const TBeamState& state)
 
 }  // namespace
 
-std::string BeamJson(const InputTexts& inputs, const BeamOutcome& outcome, const TBeamState& state, bool withState)
+std::string BeamJson(const BeamRecord& record, bool withState)
 {
+    const InputTexts& inputs = record.beam.inputs;
     JsonObject read;
     for (const InputInfo& info : InputTable) {
         if (!IsLoad(info.input) || inputs.HasLoad()) {
             read.Text(info.key, inputs.Text(info.input));
         }
     }
+    const BeamOutcome outcome = record.Outcome();
     JsonObject results;
     for (const ResultInfo& info : ResultTable) {
         if (const auto& text = outcome.results.Text(info.result)) {
@@ -126,12 +104,13 @@ std::string BeamJson(const InputTexts& inputs, const BeamOutcome& outcome, const
                         JsonObject().Text("text", *text).Raw("number", number ? JsonNumber(*number) : "null").Close());
         }
     }
+    const std::optional<std::string> error = ErrorText(record);
     JsonObject beam;
     beam.Raw("inputs", read.Close()).Raw("results", results.Close());
-    beam.Raw("error", outcome.error ? JsonText(*outcome.error) : "null");
-    beam.Raw("stopped", outcome.error ? StoppedJson(inputs, outcome, state) : "null");
+    beam.Raw("error", error ? JsonText(*error) : "null");
+    beam.Raw("stopped", error ? StoppedJson(record) : "null");
     if (withState) {
-        beam.Raw("state", StateJson(state));
+        beam.Raw("state", StateJson(record.state));
     }
     return beam.Close();
 }

@@ -3,19 +3,17 @@
 
 #include <string>
 
-#include "calc/beam_run.h"
-#include "calc/beam_state.h"
+#include "calc/beam_record.h"
 
 namespace srcbeam::cli {
 
 // One line of JSON: "inputs" (the texts the calculation read, by key),
 // "results" (each result written: its text and the number behind it, null
 // for the neutral-axis message), "error" (the error text or null), "stopped"
-// (where a failed run stopped: the calculation and, when the failure was
-// reading an input, its key; or null) and, when state is given, "state"
+// (where a failed beam stopped: the calculation, the result before which it
+// stopped and, when the failure came from an input, its key; or null) and, when state is given, "state"
 // (every beam-state field). Numbers are in shortest round-trip form. Texts
 // that are not UTF-8 have their stray bytes replaced by U+FFFD.
-[[nodiscard]] std::string BeamJson(const InputTexts& inputs, const BeamOutcome& outcome, const TBeamState& state,
-                                   bool withState);
+[[nodiscard]] std::string BeamJson(const BeamRecord& record, bool withState);
 
 }  // namespace srcbeam::cli

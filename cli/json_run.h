@@ -2,8 +2,9 @@
 // --json: the single run and the batch with JSON output.
 
 #include <iosfwd>
-#include <string>
+#include <memory>
 
+#include "cli/batch_run.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 
@@ -13,7 +14,7 @@ namespace srcbeam::cli {
 ExitStatus RunSingleJson(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 // One JSON object per CSV data row (JSON Lines), each with the "line" the
-// row ends on. The header and the exit status are those of the CSV batch.
-ExitStatus RunBatchJson(const std::string& path, bool withState, std::ostream& out);
+// row begins on.
+[[nodiscard]] std::unique_ptr<BatchOutput> JsonBatchOutput(std::ostream& out, bool withState);
 
 }  // namespace srcbeam::cli

@@ -15,7 +15,6 @@
 #include "calc/decimal_separator.h"
 #include "calc/fpu_environment.h"
 #include "cli/batch_run.h"
-#include "cli/beam_checks.h"
 #include "cli/beam_file_options.h"
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
@@ -23,6 +22,7 @@
 #include "cli/json_run.h"
 #include "cli/message_text.h"
 #include "cli/plot_output.h"
+#include "cli/problem_text.h"
 #include "cli/section_key.h"
 #include "cli/single_run.h"
 #include "cli/sweep_run.h"
@@ -31,6 +31,23 @@
 namespace {
 
 using srcbeam::cli::ExitStatus;
+
+// A problem with what the beam was given: in a file the command reads whole
+// (a beam file), the input could not be used; anywhere else, the command was
+// asked for something it cannot do.
+ExitStatus StatusOf(const srcbeam::Problem& problem)
+{
+    return problem.file.empty() ? ExitStatus::Usage : ExitStatus::InputOutput;
+}
+
+void Report(const std::string& message, ExitStatus status)
+{
+    std::cerr << "srcbeam-calc: " << srcbeam::cli::EscapeControls(message);
+    if (status == ExitStatus::Usage) {
+        std::cerr << " (see --help)";
+    }
+    std::cerr << '\n';
+}
 
 // Windows opens the standard streams in text mode, which would turn the
 // CSV's CRLF row ends into CR CR LF and drop the CR of a quoted line break
@@ -81,12 +98,9 @@ ExitStatus Run(int argc, char* argv[])
     }
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
-        if (invocation.json) {
-            return cli::RunBatchJson(*invocation.csv_path, invocation.print_state, std::cout);
-        }
         const cli::BatchOptions options = cli::BatchOptionsOf(invocation);
         // Default check texts are read once, so a bad one is a usage error.
-        (void)cli::ReadChecksForCommand(invocation.checks);
+        (void)ReadCheckSettings(invocation.beam.checks);
         return cli::RunBatch(*invocation.csv_path, std::cout, options);
     }
     if (invocation.sweep) {
@@ -128,12 +142,12 @@ int main(int argc, char* argv[])
         status = Run(argc, argv);
     } catch (const srcbeam::cli::CommandError& error) {
         std::cout.flush();
-        std::cerr << "srcbeam-calc: " << srcbeam::cli::EscapeControls(error.what());
-        if (error.Status() == ExitStatus::Usage) {
-            std::cerr << " (see --help)";
-        }
-        std::cerr << '\n';
         status = error.Status();
+        Report(error.what(), status);
+    } catch (const srcbeam::ProblemError& error) {
+        std::cout.flush();
+        status = StatusOf(error.problem());
+        Report(srcbeam::cli::ProblemText(error.problem()), status);
     } catch (const std::bad_alloc&) {
         std::cerr << "srcbeam-calc: out of memory\n";
         status = ExitStatus::InputOutput;

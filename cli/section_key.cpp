@@ -45,7 +45,7 @@ void CheckSectionSweep(const Invocation& invocation)
         if (invocation.section) {
             throw UsageError("key 'section' given both as KEY=TEXT and in --sweep");
         }
-        if (const auto input = sections::InputSetBySection(invocation.inputs)) {
+        if (const auto input = sections::InputSetBySection(invocation.beam.inputs)) {
             throw UsageError(Conflict(" in --sweep", *input, ""));
         }
         return;
@@ -71,7 +71,7 @@ void CheckSectionKey(const Invocation& invocation)
     if (invocation.csv_path) {
         throw UsageError("--csv takes the beam inputs from the file, not from KEY=TEXT arguments");
     }
-    if (const auto input = sections::InputSetBySection(invocation.inputs)) {
+    if (const auto input = sections::InputSetBySection(invocation.beam.inputs)) {
         throw UsageError(Conflict("", *input, ""));
     }
     (void)RequireSection(*invocation.section);
@@ -90,7 +90,7 @@ void TakeSectionFromBeamFile(Invocation& invocation, const beamfile::BeamFile& f
         throw CommandError(ExitStatus::InputOutput,
                            *invocation.input_path + ": " + Conflict("", *fileDimension, " are both given"));
     }
-    if (const auto input = sections::InputSetBySection(invocation.inputs)) {
+    if (const auto input = sections::InputSetBySection(invocation.beam.inputs)) {
         throw UsageError(Conflict(" in " + *invocation.input_path, *input, " on the command line"));
     }
     if (!invocation.section) {
@@ -106,7 +106,7 @@ void TakeSectionFromBeamFile(Invocation& invocation, const beamfile::BeamFile& f
 void ExpandSectionKey(Invocation& invocation)
 {
     if (invocation.section) {
-        sections::SetSectionInputs(invocation.inputs, RequireSection(*invocation.section));
+        sections::SetSectionInputs(invocation.beam.inputs, RequireSection(*invocation.section));
     }
 }
 

@@ -2,17 +2,6 @@
 
 namespace srcbeam::cli {
 
-TitleBlock TitleOf(const std::array<std::optional<std::string>, TitleFieldCount>& texts)
-{
-    TitleBlock title;
-    for (const TitleFieldInfo& info : TitleFieldTable) {
-        if (const auto& text = texts[static_cast<std::size_t>(info.field)]) {
-            title.Set(info.field, *text);
-        }
-    }
-    return title;
-}
-
 std::string BatchSheetNames::Next(const std::string& member, std::size_t row)
 {
     std::string name;

@@ -43,16 +43,14 @@ void CheckSheetPath(const std::string& path)
     }
 }
 
-void WriteSheet(const std::string& path, const SheetJob& job)
+void WriteSheet(const std::string& path, const BeamRecord& record)
 {
     const auto format = sheet::FormatOfPath(QString::fromStdString(path));
     if (!format) {
         throw UsageError("--sheet '" + path + "' must end in .pdf, .html or .docx");
     }
     EnsureGuiApplication();
-    const sheet::SheetSource source{job.title, job.checks, job.state, job.beam.capacity,
-                                    job.beam.serviceability ? &*job.beam.serviceability : nullptr};
-    const sheet::SheetDocument document = sheet::BuildSheet(source);
+    const sheet::SheetDocument document = sheet::BuildSheet(sheet::SourceOf(record));
     if (const auto error = sheet::WriteSheet(document, QString::fromStdString(path), *format)) {
         throw CommandError(ExitStatus::InputOutput, "cannot write the sheet '" + path + "': " + error->toStdString());
     }

@@ -6,28 +6,17 @@
 #include <set>
 #include <string>
 
-#include "calc/design_checks.h"
-#include "calc/recorded_run.h"
-#include "calc/title_block.h"
+#include "calc/beam_record.h"
 
 namespace srcbeam::cli {
-
-[[nodiscard]] TitleBlock TitleOf(const std::array<std::optional<std::string>, TitleFieldCount>& texts);
-
-struct SheetJob {
-    const CheckSettings& checks;
-    TitleBlock title;
-    const RecordedBeam& beam;
-    const TBeamState& state;
-};
 
 // Raises a usage CommandError for a path whose extension names no format,
 // before anything is calculated.
 void CheckSheetPath(const std::string& path);
 
-// Writes the sheet, the format by the extension. Raises an input/output
-// CommandError when the file cannot be written.
-void WriteSheet(const std::string& path, const SheetJob& job);
+// Writes the sheet of a record that ran, the format by the extension. Raises
+// an input/output CommandError when the file cannot be written.
+void WriteSheet(const std::string& path, const BeamRecord& record);
 
 // The files of a batch's sheets in their directory: a row's member name made
 // safe for a file name (no directory parts, no characters a file system

@@ -9,7 +9,7 @@ void CheckSheetPath(const std::string&)
     throw UsageError("--sheet is not available: srcbeam-calc was built without Qt");
 }
 
-void WriteSheet(const std::string& path, const SheetJob&)
+void WriteSheet(const std::string& path, const BeamRecord& /*record*/)
 {
     CheckSheetPath(path);
 }

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "calc/recorded_run.h"
-#include "cli/beam_checks.h"
+#include "calc/beam_record.h"
 #include "cli/checked_output.h"
 #include "cli/message_text.h"
+#include "cli/record_text.h"
 #include "cli/sheet_output.h"
 #include "cli/state_lines.h"
 
@@ -13,13 +13,17 @@ namespace srcbeam::cli {
 
 ExitStatus RunSingle(const Invocation& invocation, std::ostream& out, std::ostream& err)
 {
-    const CheckSettings settings = ReadChecksForCommand(invocation.checks);
+    // A check text that cannot be used ends the command before anything is
+    // calculated, as does a sheet name of no known format.
+    if (auto problem = ValidateCase(invocation.beam).problem) {
+        throw ProblemError(std::move(*problem));
+    }
     if (invocation.sheet_path) {
         CheckSheetPath(*invocation.sheet_path);
     }
-    TBeamState state;
-    const RecordedBeam beam = RunBeamRecorded(invocation.inputs, state);
-    const BeamOutcome outcome = beam.Outcome();
+    const BeamRecord record =
+        RunCase(invocation.beam, invocation.sheet_path ? RecordDetail::Steps : RecordDetail::Outcome);
+    const BeamOutcome outcome = record.Outcome();
     std::string lines;
     for (const ResultInfo& info : ResultTable) {
         if (const auto& text = outcome.results.Text(info.result)) {
@@ -27,35 +31,30 @@ ExitStatus RunSingle(const Invocation& invocation, std::ostream& out, std::ostre
         }
     }
     if (invocation.check) {
-        const CheckReport report = CheckBeam(settings, invocation.inputs, outcome, state);
-        for (const CheckLine& line : report.lines) {
-            lines += std::string(Describe(line.check).key) + '=' + RatioText(report, line.check) + '\n';
+        for (const CheckLine& line : record.checks.lines) {
+            lines += std::string(Describe(line.check).key) + '=' + RatioText(record.checks, line.check) + '\n';
         }
-        lines += "verdict=" + report.VerdictLine() + '\n';
+        lines += "verdict=" + record.checks.VerdictLine() + '\n';
     }
     if (invocation.print_state) {
-        for (const std::string& line : DescribeState(state)) {
+        for (const std::string& line : DescribeState(record.state)) {
             lines += "state." + EscapeControls(line) + '\n';
         }
     }
     WriteChecked(out, lines);
     FlushChecked(out);
-    if (outcome.error) {
+    if (const auto error = ErrorText(record)) {
         // The first line is the error box text; the second names the input
         // the calculation was reading, when it was reading one.
-        std::string message = *outcome.error;
-        if (outcome.error_input) {
-            message = ReadableError(message, invocation.inputs.Text(*outcome.error_input));
-        }
-        err << EscapeControls(message) << '\n';
-        if (outcome.error_input) {
-            err << "in: " << Describe(*outcome.error_input).key << '\n';
+        err << EscapeControls(*error) << '\n';
+        if (const std::string_view key = ErrorKey(record); !key.empty()) {
+            err << "in: " << key << '\n';
         }
     }
     if (invocation.sheet_path) {
-        WriteSheet(*invocation.sheet_path, {settings, TitleOf(invocation.title), beam, state});
+        WriteSheet(*invocation.sheet_path, record);
     }
-    return outcome.error ? ExitStatus::BeamFailed : ExitStatus::Success;
+    return record.runs.Stopped() != nullptr ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 
 }  // namespace srcbeam::cli

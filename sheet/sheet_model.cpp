@@ -31,23 +31,13 @@ std::string Exact(double value)
 
 bool WasRead(const RunRecord& run, Input input)
 {
-    return std::any_of(run.reads.begin(), run.reads.end(), [input](const auto& read) { return read.first == input; });
+    return run.WasRead(input);
 }
 
-// The calculation stopped while reading this input. Every read but the span
-// is followed by another read in a run that goes on, so a run that failed
-// with one of them last stopped there; the span is read last of all, so it
-// stopped there only when its text was no number.
+// The calculation stopped while reading this input's text.
 bool StoppedAt(const RunRecord& run, Input input)
 {
-    if (!run.error || run.reads.empty() || run.reads.back().first != input ||
-        Describe(input).kind != InputKind::Number) {
-        return false;
-    }
-    if (input != Input::Span) {
-        return true;
-    }
-    return *run.error == ErrorBoxText("'" + run.reads.back().second + "' is not a valid floating point value");
+    return run.StoppedReading(input);
 }
 
 bool ReadPast(const RunRecord& run, Input input)
@@ -66,6 +56,21 @@ std::string ConcreteName(std::int32_t position)
 std::string StopText(const RunRecord& run, const std::string& where)
 {
     return where + "：" + run.error.value_or("");
+}
+
+// A run that stopped on an input names it, whether its text was no number or
+// its value could not be stored; otherwise the stop is told as `where`.
+std::string ReadingStopText(const RunRecord& run, const std::string& where)
+{
+    if (run.stop && run.stop->input) {
+        const InputInfo& info = Describe(*run.stop->input);
+        std::string name = std::string(info.caption);
+        if (!info.symbol.empty()) {
+            name += " " + std::string(info.symbol);
+        }
+        return StopText(run, "读入" + name + " 时计算中止");
+    }
+    return StopText(run, where);
 }
 
 Step Value(const std::string& caption, std::string symbol, std::string source, double stored, std::string_view unit)
@@ -223,7 +228,7 @@ Section InputSection(const SheetSource& source)
     section.blocks.emplace_back(Paragraph{"设计内力与环境类别："});
     section.blocks.emplace_back(DesignInputTable(source.checks));
     if (run.error && !ReadPast(run, Input::SteelGrade)) {
-        section.blocks.emplace_back(Stop{StopText(run, "读入输入数据时计算中止")});
+        section.blocks.emplace_back(Stop{ReadingStopText(run, "读入输入数据时计算中止")});
     }
     return section;
 }
@@ -345,8 +350,8 @@ Section CapacitySection(const SheetSource& source)
         section.blocks.emplace_back(Paragraph{"受弯承载力 Mu：" + std::string(NeutralAxisMessage)});
         return section;
     }
-    if (run.trial_depth) {
-        steps.steps.push_back(trialDepth(*run.trial_depth));
+    if (const auto trial = run.TrialDepth()) {
+        steps.steps.push_back(trialDepth(*trial));
     }
     finish(std::nullopt);
     section.blocks.emplace_back(Paragraph{"x（试算）> as' = " + Rounded(s.CompressionFlangeCover) +
@@ -410,17 +415,16 @@ Section ServiceabilitySection(const SheetSource& source)
         return section;
     };
 
-    if (ReadPast(run, Input::LongTermMoment)) {
+    if (run.WasStored(&TBeamState::ShortTermMoment)) {
         steps.steps.push_back(Formula("荷载短期效应弯矩", "Ms", "Ms (kN·m) × 10⁶",
                                       N(s.ShortTermMoment / 1e6) + " × 1000000", s.ShortTermMoment, "N·mm"));
     }
-    if (ReadPast(run, Input::Span)) {
+    if (run.WasStored(&TBeamState::LongTermMoment)) {
         steps.steps.push_back(Formula("荷载长期效应弯矩", "Ml", "Ml (kN·m) × 10⁶",
                                       N(s.LongTermMoment / 1e6) + " × 1000000", s.LongTermMoment, "N·mm"));
     }
-    const bool spanRead = WasRead(run, Input::Span) && !StoppedAt(run, Input::Span);
-    if (!spanRead) {
-        return finish(run.error ? std::optional(StopText(run, "读入荷载时计算中止")) : std::nullopt);
+    if (!run.WasStored(&TBeamState::Span)) {
+        return finish(run.error ? std::optional(ReadingStopText(run, "读入荷载时计算中止")) : std::nullopt);
     }
     steps.steps.push_back(Formula("计算跨度", "l0", "L (m) × 10³", N(s.Span / 1e3) + " × 1000", s.Span, "mm"));
 
@@ -433,8 +437,16 @@ Section ServiceabilitySection(const SheetSource& source)
     const std::string At = "(" + As + " + " + Aaf + " + (" + hs + " − 2 × " + tf + ") × " + k + " × " + tw + ")";
     steps.steps.push_back(Formula("开裂弯矩", "Mc", "0.235 × b × h² × ftk",
                                   "0.235 × " + b + " × " + h + " × " + h + " × " + N(s.Ftk), s.CrackingMoment, "N·mm"));
+    // ψ as the formula gives it, then the bound the run applied, if any.
+    const auto lower = run.Took(Branch::PsiLowerBound);
+    const auto upper = run.Took(Branch::PsiUpperBound);
+    const double psi = lower.value_or(upper.value_or(s.Psi));
     steps.steps.push_back(Formula("钢筋应变不均匀系数（取 0.4 ~ 1.0）", "ψ", "(1 − Mc / Ms) × 1.1",
-                                  "(1 − " + N(s.CrackingMoment) + " / " + Ms + ") × 1.1", s.Psi, ""));
+                                  "(1 − " + N(s.CrackingMoment) + " / " + Ms + ") × 1.1", psi, ""));
+    if (lower || upper) {
+        steps.steps.push_back(Value("钢筋应变不均匀系数取界限值", "ψ",
+                                    Rounded(psi) + (lower ? " < 0.4，取 ψ = 0.4" : " > 1.0，取 ψ = 1.0"), s.Psi, ""));
+    }
     steps.steps.push_back(Formula("腹板计入受拉区的比例", "k", "(0.25 × h − as − tf) / (hs − 2 × tf)",
                                   "(0.25 × " + h + " − " + as + " − " + tf + ") / (" + hs + " − 2 × " + tf + ")",
                                   s.WebRatio, ""));
@@ -508,13 +520,16 @@ Section CheckSection(const SheetSource& source, const CheckReport& report)
                                        : "裂缝宽度限值 w_lim = " + Rounded(CrackLimitUsed(c)) + " mm（环境类别 " +
                                              std::string(EnvironmentName(c.environment)) + "类" +
                                              (c.environment_given ? "" : "（默认）") + "，GB 50010 表 3.4.5）");
-        const double span = source.state.Span;
-        limits.push_back(c.deflection_limit
-                             ? "挠度限值 f_lim = " + Rounded(*c.deflection_limit) + " mm（给定）"
-                             : "挠度限值 f_lim = l0 / " + std::to_string(DeflectionLimitDivisor(span)) + " = " +
-                                   Rounded(span) + " / " + std::to_string(DeflectionLimitDivisor(span)) + " = " +
-                                   Rounded(DeflectionLimitUsed(c, span)) +
-                                   " mm（受弯构件，按计算跨度，GB 50010 表 3.4.3）");
+        const auto span = StoredSpan(source.serviceability, source.state);
+        if (c.deflection_limit) {
+            limits.push_back("挠度限值 f_lim = " + Rounded(*c.deflection_limit) + " mm（给定）");
+        } else if (span) {
+            const std::string divisor = std::to_string(DeflectionLimitDivisor(*span));
+            limits.push_back("挠度限值 f_lim = l0 / " + divisor + " = " + Rounded(*span) + " / " + divisor + " = " +
+                             Rounded(DeflectionLimitUsed(c, *span)) + " mm（受弯构件，按计算跨度，GB 50010 表 3.4.3）");
+        } else {
+            limits.push_back("挠度限值 f_lim：计算跨度未能读入，无法按跨度确定");
+        }
     }
     for (std::string& limit : limits) {
         section.blocks.emplace_back(Paragraph{std::move(limit)});
@@ -527,6 +542,12 @@ Section CheckSection(const SheetSource& source, const CheckReport& report)
 }
 
 }  // namespace
+
+SheetSource SourceOf(const BeamRecord& record)
+{
+    return {record.beam.Title(), record.settings.value_or(CheckSettings{}), record.state, *record.runs.capacity,
+            record.runs.serviceability ? &*record.runs.serviceability : nullptr};
+}
 
 SheetDocument BuildSheet(const SheetSource& source)
 {
@@ -546,8 +567,8 @@ SheetDocument BuildSheet(const SheetSource& source)
             }
         }
     }
-    const CheckReport report =
-        EvaluateChecks(source.checks, {outcome, source.serviceability != nullptr, source.state.Span});
+    const CheckReport report = EvaluateChecks(
+        source.checks, {outcome, source.serviceability != nullptr, StoredSpan(source.serviceability, source.state)});
     document.sections.push_back(SummarySection(source, outcome, report));
     document.sections.push_back(BasisSection());
     document.sections.push_back(InputSection(source));

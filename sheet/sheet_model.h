@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/beam_record.h"
 #include "calc/beam_state.h"
 #include "calc/design_checks.h"
 #include "calc/recorded_run.h"
@@ -25,6 +26,10 @@ struct SheetSource {
     const RunRecord& capacity;
     const RunRecord* serviceability = nullptr;
 };
+
+// The sheet of a record that ran: its title texts, check settings, state and
+// runs. The record must outlive the source.
+[[nodiscard]] SheetSource SourceOf(const BeamRecord& record);
 
 struct Paragraph {
     std::string text;

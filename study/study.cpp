@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/beam_record.h"
 #include "calc/capacity.h"
 #include "calc/errors.h"
 #include "calc/numeric_field.h"
@@ -88,7 +89,6 @@ InputTexts PointInputs(const InputTexts& base, const Sweep& sweep, const SweepVa
 StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, const Sweep& sweep, const SweepValue& value)
 {
     const InputTexts inputs = PointInputs(base, sweep, value);
-    TBeamState state;
     StudyPoint point{value, {}, {}};
     if (sweep.sections) {
         if (std::string misfit = Misfit(base, sections::FindSection(value.text)); !misfit.empty()) {
@@ -100,8 +100,11 @@ StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, const
             return point;
         }
     }
-    point.outcome = RunBeam(inputs, state);
-    point.checks = EvaluateChecks(settings, {point.outcome, inputs.HasLoad(), state.Span});
+    BeamCase beam;
+    beam.inputs = inputs;
+    const BeamRecord record = RunValidatedCase(std::move(beam), settings, RecordDetail::Outcome);
+    point.outcome = record.Outcome();
+    point.checks = record.checks;
     return point;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/capacity.h"
+#include "calc/problem.h"
 #include "tests/separator_guard.h"
 
 namespace srcbeam {
@@ -290,24 +291,25 @@ TEST(ReadCheckSettings, NumbersFollowTheDecimalSeparator)
     EXPECT_EQ(CrackLimitUsed(settings), 0.4);
 }
 
-TEST(ReadCheckSettings, BadValuesNameTheirKey)
+TEST(ReadCheckSettings, BadValuesAreProblemsOfTheirInput)
 {
-    const std::vector<std::tuple<CheckInput, std::string, std::string>> cases = {
-        {CheckInput::DesignMoment, "5OO", "design-moment: '5OO' is not a valid floating point value"},
-        {CheckInput::DesignShear, "-1", "design-shear: '-1' is negative; give the magnitude"},
-        {CheckInput::Environment, "4", "environment must be 一, 二a, 二b, 三a, 三b, 1, 2a, 2b, 3a or 3b, not '4'"},
-        {CheckInput::CrackLimit, "0", "crack-limit: '0' is not positive"},
-        {CheckInput::DeflectionLimit, "1e999", "deflection-limit: '1e999' is too large"},
+    const std::vector<std::tuple<CheckInput, std::string, ProblemKind>> cases = {
+        {CheckInput::DesignMoment, "5OO", ProblemKind::NotANumber},
+        {CheckInput::DesignShear, "-1", ProblemKind::Negative},
+        {CheckInput::Environment, "4", ProblemKind::Environment},
+        {CheckInput::CrackLimit, "0", ProblemKind::NotPositive},
+        {CheckInput::DeflectionLimit, "1e999", ProblemKind::TooLarge},
     };
-    for (const auto& [input, text, message] : cases) {
+    for (const auto& [input, text, kind] : cases) {
         CheckTexts texts;
         texts.Set(input, text);
         try {
             (void)ReadCheckSettings(texts);
             ADD_FAILURE() << text << " was accepted";
-        } catch (const CheckInputError& error) {
-            EXPECT_EQ(error.Input(), input);
-            EXPECT_EQ(std::string(error.what()), message);
+        } catch (const ProblemError& error) {
+            EXPECT_EQ(error.problem().kind, kind) << text;
+            EXPECT_EQ(error.problem().field, CaseField(input)) << text;
+            EXPECT_EQ(error.problem().value, text);
         }
     }
 }

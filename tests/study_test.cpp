@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "calc/beam_record.h"
 #include "calc/capacity.h"
 #include "calc/fpu_environment.h"
 #include "calc/numeric_field.h"
@@ -131,8 +132,9 @@ TEST_F(SweepTest, APointIsTheSingleRunOnAFreshBeam)
     study.RunAll();
     ASSERT_EQ(study.Points().size(), 3U);
     const StudyPoint& point = study.Points()[1];
-    TBeamState state;
-    const BeamOutcome single = RunBeam(base, state);
+    BeamCase beam;
+    beam.inputs = base;
+    const BeamOutcome single = RunCase(beam).Outcome();
     for (const ResultInfo& info : ResultTable) {
         EXPECT_EQ(point.outcome.results.Text(info.result), single.results.Text(info.result)) << info.key;
     }

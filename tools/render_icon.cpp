@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/program_icon.h"
+#include "drawing/program_icon.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const int size = std::atoi(argv[2]);
-    const QImage icon = srcbeam::ui::programIcon().scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage icon =
+        srcbeam::drawing::programIcon().scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return icon.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

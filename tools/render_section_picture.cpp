@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/section_picture.h"
+#include "drawing/section_picture.h"
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +23,6 @@ int main(int argc, char* argv[])
     // window is opened.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QImage picture = srcbeam::ui::sectionPicture(scale);
+    const QImage picture = srcbeam::drawing::sectionPicture(scale);
     return picture.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

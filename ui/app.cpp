@@ -5,9 +5,9 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/fpu_environment.h"
+#include "drawing/program_icon.h"
 #include "ui/application_title.h"
 #include "ui/hint_timing_style.h"
-#include "ui/program_icon.h"
 
 namespace srcbeam::ui {
 
@@ -20,7 +20,7 @@ SrcbeamApplication::SrcbeamApplication(int& argc, char** argv) : QApplication(ar
 {
     ResetFloatingPointEnvironment();
     setApplicationTitle(applicationTitleFromPath(QApplication::applicationFilePath()));
-    setWindowIcon(QIcon(QPixmap::fromImage(programIcon())));
+    setWindowIcon(QIcon(QPixmap::fromImage(drawing::programIcon())));
     // The application takes ownership of its style.
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     setStyle(new HintTimingStyle);

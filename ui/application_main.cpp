@@ -1,11 +1,11 @@
 #include "ui/application_main.h"
 
-#include "calc/beam_state.h"
 #include "ui/app.h"
 #include "ui/beam_file_actions.h"
 #include "ui/main_window.h"
 #include "ui/section_dialog.h"
 #include "ui/serviceability_window.h"
+#include "ui/session.h"
 #include "ui/sheet_export.h"
 #include "ui/shell.h"
 #include "ui/study_window.h"
@@ -15,19 +15,20 @@ namespace srcbeam::ui {
 int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afterCreate)
 {
     SrcbeamApplication app(argc, argv);
-    TBeamState BeamState;
+    // The beam the windows work on, before the windows.
+    Session session;
 
-    TForm1 Form1(BeamState);
+    TForm1 Form1(session.beamState);
     // Destroyed before the main window.
-    TForm2 Form2(BeamState);
+    TForm2 Form2(session.beamState);
     Form1.setCrackAndDeflectionWindow(&Form2);
+    session.attachWindows(&Form1, &Form2);
     WindowShell shell(&Form1, {&Form2});
-    BeamRuns runs;
-    Form1.recordRunsIn(&runs);
-    Form2.recordRunsIn(&runs);
+    Form1.recordRunsIn(&session.runs);
+    Form2.recordRunsIn(&session.runs);
     // The context menu: beam files, the calculation sheet, the study.
-    installBeamFileActions(shell, &Form1, &Form2);
-    SheetExport sheetExport(BeamState, runs, &Form1);
+    installBeamFileActions(shell, session);
+    SheetExport sheetExport(session, &Form1);
     shell.addMenuGroup({sheetExport.action()});
     installStudyWindow(shell, &Form1, &Form2);
     installSectionDialog(shell, &Form1);

@@ -15,6 +15,7 @@
 #include "beamfile/section_key.h"
 #include "calc/decimal_separator.h"
 #include "ui/error_box.h"
+#include "ui/session.h"
 #include "ui/shell.h"
 #include "ui/window_fields.h"
 
@@ -51,8 +52,8 @@ QString displayPath(const QString& path)
 
 }  // namespace
 
-BeamFileActions::BeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)
-    : QObject(mainWindow), mainWindow_(mainWindow), crackWindow_(crackWindow), recentMenu_(std::make_unique<QMenu>())
+BeamFileActions::BeamFileActions(WindowShell& shell, Session& session)
+    : QObject(session.mainWindow()), session_(session), recentMenu_(std::make_unique<QMenu>())
 {
     auto* openAction = new QAction(QStringLiteral("打开…"), this);
     openAction->setShortcut(QKeySequence::Open);
@@ -75,8 +76,8 @@ BeamFileActions::BeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidge
 
     // Edit boxes take dropped text themselves, so a file dropped anywhere on
     // the windows is caught before it reaches them.
-    mainWindow_->setAcceptDrops(true);
-    crackWindow_->setAcceptDrops(true);
+    session_.mainWindow()->setAcceptDrops(true);
+    session_.crackWindow()->setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -93,29 +94,33 @@ bool BeamFileActions::openFile(const QString& path)
         showErrorBox(QString::fromStdString(error.what()));
         return false;
     }
-    fill(file);
-    currentFile_ = QFileInfo(path).absoluteFilePath();
-    remember(currentFile_);
+    session_.load(file, path);
+    remember(session_.currentFile());
     return true;
 }
 
 bool BeamFileActions::saveFile(const QString& path)
 {
     try {
-        beamfile::WriteBeamFile(toStdString(displayPath(path)), collect());
+        beamfile::WriteBeamFile(toStdString(displayPath(path)), session_.contents());
     } catch (const beamfile::BeamFileError& error) {
         showErrorBox(QString::fromStdString(error.what()));
         return false;
     }
-    currentFile_ = QFileInfo(path).absoluteFilePath();
-    remember(currentFile_);
+    session_.saved(path);
+    remember(session_.currentFile());
     return true;
+}
+
+QString BeamFileActions::currentFile() const
+{
+    return session_.currentFile();
 }
 
 void BeamFileActions::open()
 {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("打开"),
-                                                      QFileInfo(currentFile_).path(), QString::fromUtf8(FileFilter));
+                                                      QFileInfo(currentFile()).path(), QString::fromUtf8(FileFilter));
     if (!path.isEmpty()) {
         openFile(path);
     }
@@ -123,49 +128,22 @@ void BeamFileActions::open()
 
 void BeamFileActions::save()
 {
-    if (currentFile_.isEmpty()) {
+    if (currentFile().isEmpty()) {
         saveAs();
     } else {
-        saveFile(currentFile_);
+        saveFile(currentFile());
     }
 }
 
 void BeamFileActions::saveAs()
 {
     QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("另存为"),
-                       currentFile_.isEmpty() ? QDir::homePath() : currentFile_, QString::fromUtf8(FileFilter));
+                       currentFile().isEmpty() ? QDir::homePath() : currentFile(), QString::fromUtf8(FileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("srcbeam"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         saveFile(dialog.selectedFiles().front());
     }
-}
-
-beamfile::BeamFile BeamFileActions::collect() const
-{
-    beamfile::BeamFile file;
-    file.decimalSeparator = std::string(DecimalSeparator());
-    for (const InputInfo& info : InputTable) {
-        const QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
-        file.inputs.Set(info.input, toStdString(fieldText(window, info.input)));
-    }
-    file.check = check_;
-    file.title = title_;
-    return file;
-}
-
-void BeamFileActions::fill(const beamfile::BeamFile& file)
-{
-    for (const InputInfo& info : InputTable) {
-        QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
-        setFieldText(window, info.input, toQString(file.inputs.Text(info.input)));
-    }
-    // Results of the beam that was there before would read as this one's.
-    for (const ResultInfo& info : ResultTable) {
-        setResultText(info.window == Window::Main ? mainWindow_ : crackWindow_, info.result, QString());
-    }
-    check_ = file.check;
-    title_ = file.title;
 }
 
 QStringList BeamFileActions::recentFiles() const
@@ -220,7 +198,8 @@ void BeamFileActions::rebuildRecentMenu()
 bool BeamFileActions::isOurWindow(QObject* object) const
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    return widget != nullptr && (widget->window() == mainWindow_ || widget->window() == crackWindow_);
+    return widget != nullptr &&
+           (widget->window() == session_.mainWindow() || widget->window() == session_.crackWindow());
 }
 
 bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)
@@ -245,9 +224,9 @@ bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)
 
 // The main window owns the actions, and the event loop the queued call.
 // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
-void installBeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)
+void installBeamFileActions(WindowShell& shell, Session& session)
 {
-    auto* actions = new BeamFileActions(shell, mainWindow, crackWindow);
+    auto* actions = new BeamFileActions(shell, session);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
         // Once the windows are up, so a message box about the file has them

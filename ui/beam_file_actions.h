@@ -2,7 +2,8 @@
 // Beam files in the windows: 打开… (Ctrl+O), 保存 (Ctrl+S), 另存为…
 // (Ctrl+Shift+S) and the recent files in the context menu of both windows, a
 // file dropped on either window, and a file named on the command line.
-// Opening fills every field of both windows and calculates nothing.
+// Opening fills every field of both windows and the session's check and
+// title texts, and calculates nothing; saving writes what the session holds.
 
 #include <QObject>
 #include <QStringList>
@@ -16,13 +17,14 @@ class QWidget;
 
 namespace srcbeam::ui {
 
+class Session;
 class WindowShell;
 
 class BeamFileActions : public QObject {
     Q_OBJECT
 
 public:
-    BeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow);
+    BeamFileActions(WindowShell& shell, Session& session);
     ~BeamFileActions() override;
 
     // Fills both windows from the file. A file that cannot be used leaves
@@ -33,7 +35,7 @@ public:
     bool saveFile(const QString& path);
 
     // The file last opened or saved, which 保存 writes; empty before.
-    [[nodiscard]] QString currentFile() const { return currentFile_; }
+    [[nodiscard]] QString currentFile() const;
     [[nodiscard]] QStringList recentFiles() const;
 
     void open();
@@ -44,24 +46,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[nodiscard]] beamfile::BeamFile collect() const;
-    void fill(const beamfile::BeamFile& file);
     void remember(const QString& path);
     void rebuildRecentMenu();
     [[nodiscard]] bool isOurWindow(QObject* object) const;
 
-    QWidget* mainWindow_;
-    QWidget* crackWindow_;
-    QString currentFile_;
-    // The checks and the title block have no fields in the windows; what a
-    // file brought along is saved back with it.
-    CheckTexts check_;
-    TitleBlock title_;
+    Session& session_;
     std::unique_ptr<QMenu> recentMenu_;
 };
 
 // Adds the beam-file commands to the windows and opens the file that the
 // program's command line names, once the event loop runs.
-void installBeamFileActions(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow);
+void installBeamFileActions(WindowShell& shell, Session& session);
 
 }  // namespace srcbeam::ui

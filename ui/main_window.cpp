@@ -7,7 +7,7 @@
 #include "ui/auto_complete_combo_box.h"
 #include "ui/error_box.h"
 #include "ui/form_controls.h"
-#include "ui/section_picture.h"
+#include "ui/section_pixmap.h"
 #include "ui/shell.h"
 #include "ui/window_fields.h"
 

@@ -1,4 +1,4 @@
-#include "ui/section_picture.h"
+#include "ui/section_pixmap.h"
 
 namespace srcbeam::ui {
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/environment_box.h"
+#include "ui/problem_text.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -106,15 +107,13 @@ void SheetDialog::finishWith(Choice choice)
     }
     try {
         (void)ReadCheckSettings(texts);
-    } catch (const CheckInputError& error) {
-        const CheckInputInfo& info = Describe(error.Input());
+    } catch (const ProblemError& error) {
         // The message quotes what was typed; a message box shows it as plain text.
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        toQString(info.caption) + QStringLiteral("：") + toQString(error.what()), QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::Warning, windowTitle(), problemText(error.problem()), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
-        if (QLineEdit* edit = checkEdits_[Index(error.Input())]) {
+        const auto* input = error.problem().field ? std::get_if<CheckInput>(&*error.problem().field) : nullptr;
+        if (QLineEdit* edit = input != nullptr ? checkEdits_[Index(*input)] : nullptr) {
             edit->setFocus();
             edit->selectAll();
         }

@@ -9,10 +9,13 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "sheet/sheet_writer.h"
+#include "ui/session.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -29,10 +32,9 @@ void tell(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 
 }  // namespace
 
-SheetExport::SheetExport(const TBeamState& state, const BeamRuns& runs, QWidget* mainWindow)
+SheetExport::SheetExport(Session& session, QWidget* mainWindow)
     : QObject(mainWindow),
-      state_(state),
-      runs_(runs),
+      session_(session),
       mainWindow_(mainWindow),
       action_(new QAction(QStringLiteral("导出计算书…"), this)),
       lastDirectory_(QDir::homePath())
@@ -42,22 +44,87 @@ SheetExport::SheetExport(const TBeamState& state, const BeamRuns& runs, QWidget*
     connect(action_, &QAction::triggered, this, &SheetExport::exportSheet);
 }
 
+SheetSettings SheetExport::settings() const
+{
+    SheetSettings settings;
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        settings.title[static_cast<std::size_t>(info.field)] = toQString(session_.title.Text(info.field));
+    }
+    for (const CheckInputInfo& info : CheckInputTable) {
+        settings.checks[Index(info.input)] = toQString(session_.checks.Given(info.input).value_or(""));
+    }
+    return settings;
+}
+
+void SheetExport::setSettings(const SheetSettings& settings)
+{
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        session_.title.Set(info.field, settings.title[static_cast<std::size_t>(info.field)].toStdString());
+    }
+    for (const CheckInputInfo& info : CheckInputTable) {
+        // An empty text is no text, as a beam file keeps it; so is the
+        // environment class the dialog shows when none was given.
+        const std::string text = settings.checks[Index(info.input)].toStdString();
+        const bool unchangedDefault = !session_.checks.Has(info.input) && text == info.defaultText;
+        if (text.empty() || unchangedDefault) {
+            session_.checks.Clear(info.input);
+        } else {
+            session_.checks.Set(info.input, text);
+        }
+    }
+}
+
 std::optional<sheet::SheetDocument> SheetExport::document() const
 {
-    if (!runs_.capacity) {
+    const BeamRuns& runs = session_.runs;
+    if (!runs.capacity) {
         return std::nullopt;
     }
-    TitleBlock title;
-    for (const TitleFieldInfo& info : TitleFieldTable) {
-        title.Set(info.field, settings_.title[static_cast<std::size_t>(info.field)].toStdString());
-    }
-    CheckTexts texts;
-    for (const CheckInputInfo& info : CheckInputTable) {
-        texts.Set(info.input, settings_.checks[Index(info.input)].toStdString());
-    }
-    const sheet::SheetSource source{title, ReadCheckSettings(texts), state_, *runs_.capacity,
-                                    runs_.serviceability ? &*runs_.serviceability : nullptr};
+    const sheet::SheetSource source{session_.title, ReadCheckSettings(session_.checks), session_.beamState,
+                                    *runs.capacity, runs.serviceability ? &*runs.serviceability : nullptr};
     return sheet::BuildSheet(source);
+}
+
+bool SheetExport::runsDescribeTheWindows(QWidget* parent)
+{
+    const std::vector<Input> changed = session_.changedSinceRuns();
+    if (changed.empty()) {
+        return true;
+    }
+    QString names;
+    for (const Input input : changed) {
+        names += (names.isEmpty() ? QString() : QStringLiteral("、")) + toQString(Describe(input).caption);
+    }
+    QMessageBox box(QMessageBox::Question, Title,
+                    QStringLiteral("窗口中的输入与最近一次计算所用的不同（%1），计算书只能描述已计算的截面。"
+                                   "先按窗口中的输入计算吗？")
+                        .arg(names),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* calculate = box.addButton(QStringLiteral("先计算"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(calculate);
+    box.exec();
+    if (box.clickedButton() != calculate) {
+        return false;
+    }
+    // As the user would: "计算" in the main window and, when the crack
+    // window had been calculated or has loads typed, in that window too.
+    const bool withCrack = session_.runs.serviceability.has_value() ||
+                           std::any_of(InputTable.begin(), InputTable.end(), [this](const InputInfo& info) {
+                               return IsLoad(info.input) && !fieldText(session_.crackWindow(), info.input).isEmpty();
+                           });
+    for (QWidget* window : {session_.mainWindow(), withCrack ? session_.crackWindow() : nullptr}) {
+        if (window == nullptr) {
+            continue;
+        }
+        for (auto* button : window->findChildren<QPushButton*>(QStringLiteral("Button1"))) {
+            if (button->window() == window) {
+                button->click();
+            }
+        }
+    }
+    return session_.runs.capacity.has_value() && session_.changedSinceRuns().empty();
 }
 
 std::optional<QString> SheetExport::save(const QString& path) const
@@ -73,17 +140,20 @@ std::optional<QString> SheetExport::save(const QString& path) const
 void SheetExport::exportSheet()
 {
     QWidget* parent = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : mainWindow_;
-    if (!runs_.capacity) {
+    if (!session_.runs.capacity) {
         tell(parent, QMessageBox::Information,
              QStringLiteral("请先在主窗口中按“计算”，计算书描述最近一次计算的截面。"));
         return;
     }
-    SheetDialog dialog(settings_, parent);
+    if (!runsDescribeTheWindows(parent)) {
+        return;
+    }
+    SheetDialog dialog(settings(), parent);
     const int choice = dialog.exec();
     if (choice == QDialog::Rejected) {
         return;
     }
-    settings_ = dialog.settings();
+    setSettings(dialog.settings());
     switch (choice) {
         case SheetDialog::Save:
             saveWithDialog(parent);
@@ -101,7 +171,7 @@ void SheetExport::exportSheet()
 
 void SheetExport::saveWithDialog(QWidget* parent)
 {
-    QString name = settings_.title[static_cast<std::size_t>(TitleField::Member)].trimmed();
+    QString name = toQString(session_.title.Text(TitleField::Member)).trimmed();
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     if (name.isEmpty()) {
         name = QStringLiteral("计算书");

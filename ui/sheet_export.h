@@ -4,8 +4,6 @@
 #include <QString>
 #include <optional>
 
-#include "calc/beam_state.h"
-#include "calc/recorded_run.h"
 #include "sheet/sheet_model.h"
 #include "ui/sheet_dialog.h"
 
@@ -15,22 +13,27 @@ class QWidget;
 
 namespace srcbeam::ui {
 
+class Session;
+
 // "导出计算书…" (Ctrl+P): the calculation sheet of the last capacity run and,
 // when the crack window has run on that section, of its serviceability run,
-// saved as PDF, HTML or Word, previewed or printed. Nothing is calculated
-// here: the sheet is built from the beam state and the recorded runs.
+// saved as PDF, HTML or Word, previewed or printed. The sheet is built from
+// the session's beam state and recorded runs; when the windows show inputs
+// those runs did not read, it says so and offers to calculate first, so the
+// sheet always describes what is on screen.
 class SheetExport : public QObject {
     Q_OBJECT
 
 public:
-    SheetExport(const TBeamState& state, const BeamRuns& runs, QWidget* mainWindow);
+    SheetExport(Session& session, QWidget* mainWindow);
 
     [[nodiscard]] QAction* action() const { return action_; }
 
-    // The sheet with the session's settings; none before a capacity run.
+    // The sheet with the session's texts; none before a capacity run.
     [[nodiscard]] std::optional<sheet::SheetDocument> document() const;
-    [[nodiscard]] const SheetSettings& settings() const { return settings_; }
-    void setSettings(const SheetSettings& settings) { settings_ = settings; }
+    // The session's check and title texts, as the dialog shows them.
+    [[nodiscard]] SheetSettings settings() const;
+    void setSettings(const SheetSettings& settings);
 
     // Writes the sheet, the format by the extension; an error message when it
     // cannot.
@@ -38,16 +41,17 @@ public:
 
 private:
     void exportSheet();
+    // Whether the last runs describe the windows, after offering to
+    // calculate when they do not.
+    [[nodiscard]] bool runsDescribeTheWindows(QWidget* parent);
     void saveWithDialog(QWidget* parent);
     void preview(QWidget* parent);
     void print(QWidget* parent);
     void paintOn(QPrinter& printer) const;
 
-    const TBeamState& state_;
-    const BeamRuns& runs_;
+    Session& session_;
     QWidget* mainWindow_;
     QAction* action_;
-    SheetSettings settings_;
     QString lastDirectory_;
 };
 

@@ -26,14 +26,14 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <sstream>
 
 #include "calc/design_checks.h"
 #include "calc/materials.h"
-#include "cli/sweep_run.h"
 #include "study_charts/chart_export.h"
 #include "study_charts/study_chart.h"
+#include "table/study_table.h"
 #include "ui/environment_box.h"
+#include "ui/problem_text.h"
 #include "ui/shell.h"
 #include "ui/study_table_model.h"
 #include "ui/window_fields.h"
@@ -309,9 +309,9 @@ void StudyWindow::run()
         clearResults();
         status_->setText(toQString(error.Chinese()));
         return;
-    } catch (const CheckInputError& error) {
+    } catch (const ProblemError& error) {
         clearResults();
-        status_->setText(QStringLiteral("验算输入有误：") + toQString(error.what()));
+        status_->setText(QStringLiteral("验算输入有误：") + problemText(error.problem()));
         return;
     }
     clearResults();
@@ -416,9 +416,11 @@ void StudyWindow::copyTable()
     if (!study_) {
         return;
     }
-    std::ostringstream csv;
-    (void)cli::WriteSweepCsv(*study_, csv);
-    QApplication::clipboard()->setText(toQString(csv.str()));
+    std::string csv;
+    table::CsvWriter writer([&csv](std::string_view bytes) { csv += bytes; });
+    (void)table::WriteStudyTable(*study_, writer);
+    writer.Finish();
+    QApplication::clipboard()->setText(toQString(csv));
     status_->setText(QStringLiteral("表格已复制为 CSV"));
 }
 

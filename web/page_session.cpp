@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "beamfile/beam_file.h"
+#include "calc/beam_record.h"
 #include "calc/capacity.h"
+#include "calc/check_problem_text.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/errors.h"
@@ -228,8 +230,10 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
     CheckSettings settings;
     try {
         settings = ReadCheckSettings(ReadCheckTexts(ParseObject(checkTextsJson)));
-    } catch (const CheckInputError& error) {
-        return Dump({{"error", error.what()}, {"errorInput", Describe(error.Input()).key}});
+    } catch (const ProblemError& error) {
+        const Problem& problem = error.problem();
+        return Dump({{"error", CheckProblemText(problem).value_or(std::string())},
+                     {"errorInput", problem.field ? std::string(KeyOf(*problem.field)) : std::string()}});
     }
     // What the two windows show: the capacity run's results and the
     // serviceability run's since; the error of the run that stopped.
@@ -255,8 +259,10 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
 
 std::string RunBeamJson(const std::string& textsJson)
 {
-    TBeamState state;
-    const BeamOutcome outcome = RunBeam(ReadInputTexts(ParseObject(textsJson)), state);
+    // The calculations alone; the page asks for the checks on their own.
+    BeamCase beam;
+    beam.inputs = ReadInputTexts(ParseObject(textsJson));
+    const BeamOutcome outcome = RunValidatedCase(std::move(beam), CheckSettings{}, RecordDetail::Outcome).Outcome();
     return Dump({{"results", ResultsObject(outcome.results)},
                  {"error", Optional(outcome.error)},
                  {"errorInput", outcome.error_input ? Describe(*outcome.error_input).key : ""}});

@@ -43,7 +43,7 @@ private:
     bool serviceabilityRun_ = false;
 };
 
-// One beam as the command runs it (RunBeam): texts not given take the start
+// One beam as the command runs it (RunValidatedCase): texts not given take the start
 // texts and the serviceability run follows a load. Returns
 // {"results": {...}, "error": "..." or null, "errorInput": "key" or ""}.
 [[nodiscard]] std::string RunBeamJson(const std::string& textsJson);

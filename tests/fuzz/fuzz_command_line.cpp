@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/beam_record.h"
 #include "calc/beam_run.h"
 #include "calc/design_checks.h"
 #include "cli/command_line.h"
@@ -53,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         return 0;
+    } catch (const ProblemError& error) {
+        // A KEY=TEXT argument read from the command line names no file.
+        if (!error.problem().file.empty()) {
+            std::abort();
+        }
+        return 0;
     }
     // Only single runs that write nothing but their output: no files read or
     // written, no batch, no study.
@@ -62,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A section was checked with the command line; it becomes hs, bs, tw, tf.
     cli::ExpandSectionKey(invocation);
-    TBeamState state;
-    (void)RunBeam(invocation.inputs, state);
-    if (!AllFinite(state)) {
+    BeamCase beam;
+    beam.inputs = invocation.beam.inputs;
+    if (!AllFinite(RunCase(beam).state)) {
         std::abort();
     }
     std::ostringstream out;
@@ -72,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::ExitStatus status = cli::ExitStatus::Success;
     try {
         status = cli::RunSingle(invocation, out, err);
-    } catch (const cli::CommandError& error) {
-        // A check text that cannot be read is a usage error, found before the run.
-        if (error.Status() != cli::ExitStatus::Usage || !out.str().empty()) {
+    } catch (const ProblemError& error) {
+        // A check text that cannot be read is found before the run.
+        if (!error.problem().file.empty() || !out.str().empty()) {
             std::abort();
         }
         return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calc/decimal_separator.h"
+#include "calc/problem.h"
 #include "cli/batch_run.h"
 #include "cli/csv_reader.h"
 
@@ -139,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.Status() != ExitStatus::InputOutput) {
             Fail();
         }
+    } catch (const srcbeam::ProblemError&) {
+        // A header column that names no field, or one twice: a usage error.
+        return 0;
     }
     if (!out) {
         // The stream failed and the batch did not say so.

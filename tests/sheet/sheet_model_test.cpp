@@ -146,8 +146,7 @@ private:
 };
 
 struct Example {
-    TBeamState state;
-    RecordedBeam beam;
+    BeamRecord record;
     SheetDocument document;
 };
 
@@ -174,12 +173,12 @@ InputTexts NeutralAxisInputs()
 std::unique_ptr<Example> Sheet(const InputTexts& inputs, CheckSettings checks = {})
 {
     auto example = std::make_unique<Example>();
-    example->beam = RunBeamRecorded(inputs, example->state);
-    TitleBlock title;
-    title.Set(TitleField::Project, "<script>alert('x')</script> & 工程");
-    const SheetSource source{title, checks, example->state, example->beam.capacity,
-                             example->beam.serviceability ? &*example->beam.serviceability : nullptr};
-    example->document = BuildSheet(source);
+    BeamCase beam;
+    beam.inputs = inputs;
+    example->record = RunCase(beam);
+    example->record.settings = checks;
+    example->record.beam.title[static_cast<std::size_t>(TitleField::Project)] = "<script>alert('x')</script> & 工程";
+    example->document = BuildSheet(SourceOf(example->record));
     return example;
 }
 
@@ -414,7 +413,7 @@ TEST(SheetModel, FailedRunsShowWhereTheyStopped)
     badText.Set(Input::SteelDepth, "4OO");
     const auto conversion = Sheet(badText);
     EXPECT_EQ(Stops(conversion->document),
-              std::vector<std::string>{"读入输入数据时计算中止：'4OO' is not a valid floating point value."});
+              std::vector<std::string>{"读入型钢高度 hs 时计算中止：'4OO' is not a valid floating point value."});
     EXPECT_NE(AllText(conversion->document).find("“4OO”（无法读入）"), std::string::npos);
     EXPECT_EQ(FindStep(AllSteps(conversion->document), "fc", "N/mm²"), nullptr);
 

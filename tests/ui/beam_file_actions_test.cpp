@@ -31,7 +31,7 @@ using srcbeam::Window;
 
 // Both windows with the beam-file commands, as the program sets them up.
 struct WindowsWithFiles : Windows {
-    BeamFileActions files{shell, &form1, &form2};
+    BeamFileActions files{shell, session};
 
     QWidget* windowOf(Window window) { return window == Window::Main ? static_cast<QWidget*>(&form1) : &form2; }
     QString field(Input input) { return fieldText(windowOf(srcbeam::Describe(input).window), input); }

@@ -5,18 +5,22 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
+#include "beamfile/beam_file.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
+#include "ui/beam_file_actions.h"
 #include "ui/sheet_dialog.h"
 
 // The windows with the sheet export wired in as the program does it.
 struct WindowsWithSheet : Windows {
-    srcbeam::BeamRuns runs;
-    SheetExport sheetExport{state, runs, &form1};
+    srcbeam::BeamRuns& runs = session.runs;
+    SheetExport sheetExport{session, &form1};
 
     WindowsWithSheet()
     {
@@ -38,10 +42,155 @@ void pressCtrlP(QWidget& window, Answer answer)
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
 }
 
+// The windows with the sheet and the beam files, sharing one session.
+struct WindowsWithSheetAndFiles : WindowsWithSheet {
+    BeamFileActions files{shell, session};
+    QTemporaryDir dir;
+
+    // The worked example in a file, with the texts the windows have no fields for.
+    QString writeFile(const char* name, const char* depth)
+    {
+        srcbeam::beamfile::BeamFile file;
+        const std::pair<srcbeam::Input, const char*> texts[] = {
+            {srcbeam::Input::Depth, depth},
+            {srcbeam::Input::Width, "300"},
+            {srcbeam::Input::SteelDepth, "400"},
+            {srcbeam::Input::FlangeWidth, "200"},
+            {srcbeam::Input::FlangeThickness, "14"},
+            {srcbeam::Input::WebThickness, "10"},
+            {srcbeam::Input::TensionFlangeCover, "100"},
+            {srcbeam::Input::CompressionFlangeCover, "100"},
+            {srcbeam::Input::BottomBarCount, "4"},
+        };
+        for (const auto& [input, text] : texts) {
+            file.inputs.Set(input, text);
+        }
+        file.check.Set(srcbeam::CheckInput::DesignMoment, "500");
+        file.title.Set(srcbeam::TitleField::Member, "KL-1");
+        const QString path = dir.filePath(QLatin1String(name));
+        srcbeam::beamfile::WriteBeamFile(path.toStdString(), file);
+        return path;
+    }
+
+    void calculate() { QTest::mouseClick(control1<QPushButton>("Button1"), Qt::LeftButton); }
+};
+
+void clickButton(QWidget* window, const QString& text)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no button ") + text));
+}
+
 class SheetExportTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The session carries what the windows have no fields for, and the
+    // sheet never documents a beam other than the one on screen.
+    void oneSessionBehindTheWindowsTheFilesAndTheSheet()
+    {
+        const std::vector<std::pair<const char*, std::function<void(WindowsWithSheetAndFiles&)>>> rows = {
+            {"an opened file's check and title texts reach the sheet dialog",
+             [](WindowsWithSheetAndFiles& w) {
+                 QVERIFY(w.files.openFile(w.writeFile("a.srcbeam", "600")));
+                 w.calculate();
+                 QString moment;
+                 QString member;
+                 pressCtrlP(w.form1, [&](QWidget* modal) {
+                     auto* dialog = qobject_cast<SheetDialog*>(modal);
+                     QVERIFY(dialog != nullptr);
+                     moment = dialog->findChild<QLineEdit*>(QStringLiteral("design-moment"))->text();
+                     member = dialog->findChild<QLineEdit*>(QStringLiteral("member"))->text();
+                     dialog->reject();
+                 });
+                 QCOMPARE(moment, QStringLiteral("500"));
+                 QCOMPARE(member, QStringLiteral("KL-1"));
+             }},
+            {"what is typed in the dialog is saved with the beam",
+             [](WindowsWithSheetAndFiles& w) {
+                 const QString path = w.writeFile("b.srcbeam", "600");
+                 QVERIFY(w.files.openFile(path));
+                 w.calculate();
+                 pressCtrlP(w.form1, [](QWidget* modal) {
+                     auto* dialog = qobject_cast<SheetDialog*>(modal);
+                     QVERIFY(dialog != nullptr);
+                     dialog->findChild<QLineEdit*>(QStringLiteral("design-shear"))->setText(QStringLiteral("700"));
+                     // The file dialog that follows is left with cancel.
+                     QTimer::singleShot(0, [] {
+                         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr &&
+                                     QApplication::activeModalWidget() != nullptr &&
+                                     qobject_cast<SheetDialog*>(QApplication::activeModalWidget()) == nullptr);
+                         qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+                     });
+                     clickButton(dialog, QStringLiteral("保存…"));
+                 });
+                 QVERIFY(w.session.differsFromFile());
+                 QVERIFY(w.files.saveFile(path));
+                 const auto saved = srcbeam::beamfile::ReadBeamFile(path.toStdString());
+                 QCOMPARE(saved.check.Given(srcbeam::CheckInput::DesignShear), std::optional<std::string>("700"));
+                 QCOMPARE(saved.title.Text(srcbeam::TitleField::Member), std::string("KL-1"));
+                 QVERIFY(!w.session.differsFromFile());
+             }},
+            {"after opening another beam the sheet says so and calculates first",
+             [](WindowsWithSheetAndFiles& w) {
+                 QVERIFY(w.files.openFile(w.writeFile("c.srcbeam", "600")));
+                 w.calculate();
+                 QVERIFY(w.files.openFile(w.writeFile("d.srcbeam", "700")));
+                 QString question;
+                 bool dialogShown = false;
+                 pressCtrlP(w.form1, [&](QWidget* modal) {
+                     auto* box = qobject_cast<QMessageBox*>(modal);
+                     QVERIFY(box != nullptr);
+                     question = box->text();
+                     QTimer::singleShot(0, [&dialogShown] {
+                         QTRY_VERIFY(qobject_cast<SheetDialog*>(QApplication::activeModalWidget()) != nullptr);
+                         dialogShown = true;
+                         qobject_cast<SheetDialog*>(QApplication::activeModalWidget())->reject();
+                     });
+                     clickButton(box, QStringLiteral("先计算"));
+                 });
+                 QVERIFY2(question.contains(QStringLiteral("截面高度")), qPrintable(question));
+                 QVERIFY(dialogShown);
+                 QVERIFY(w.session.changedSinceRuns().empty());
+                 QCOMPARE(w.control1("LabeledEdit11")->text(), QStringLiteral("750.188120702446"));
+             }},
+            {"a check text that cannot be used is told in Chinese, by its caption",
+             [](WindowsWithSheetAndFiles& w) {
+                 QVERIFY(w.files.openFile(w.writeFile("e.srcbeam", "600")));
+                 w.calculate();
+                 QString message;
+                 pressCtrlP(w.form1, [&message](QWidget* modal) {
+                     auto* dialog = qobject_cast<SheetDialog*>(modal);
+                     QVERIFY(dialog != nullptr);
+                     dialog->findChild<QLineEdit*>(QStringLiteral("design-moment"))->setText(QStringLiteral("5OO"));
+                     QTimer::singleShot(0, [&message] {
+                         QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         message = box->text();
+                         box->accept();
+                     });
+                     clickButton(dialog, QStringLiteral("保存…"));
+                     dialog->reject();
+                 });
+                 QCOMPARE(message, QStringLiteral("弯矩设计值：“5OO”不是有效的数值。"));
+             }},
+        };
+        for (const auto& [name, row] : rows) {
+            WindowsWithSheetAndFiles w;
+            row(w);
+            if (QTest::currentTestFailed()) {
+                QFAIL(name);
+            }
+        }
+    }
+
     void beforeAnyRunTheEntryAsksForCalculation()
     {
         WindowsWithSheet w;

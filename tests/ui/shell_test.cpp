@@ -5,10 +5,10 @@
 #include <QTimer>
 
 #include "calc/decimal_separator.h"
+#include "drawing/program_icon.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/app.h"
-#include "ui/program_icon.h"
 #include "ui/study_window.h"
 
 class ShellTest : public QObject {
@@ -90,7 +90,7 @@ private slots:
 
     void programIcon()
     {
-        const QImage icon = srcbeam::ui::programIcon();
+        const QImage icon = srcbeam::drawing::programIcon();
         QCOMPARE(icon.size(), QSize(32, 32));
         QCOMPARE(icon.pixelColor(0, 0), QColor(0, 255, 255));
         QCOMPARE(icon.pixelColor(1, 1), QColor(Qt::white));

@@ -208,7 +208,7 @@ private slots:
     void beamFileWithASectionOpensAsItsFourFields()
     {
         SectionWindows w;
-        BeamFileActions files{w.shell, &w.form1, &w.form2};
+        BeamFileActions files{w.shell, w.session};
         w.typeWorkedExample();
         QTemporaryDir folder;
         const auto write = [&folder](const char* name, const std::string& inputs) {

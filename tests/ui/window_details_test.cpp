@@ -124,9 +124,8 @@ private slots:
     {
         // As the program sets up the menu: beam files, the sheet, the study.
         Windows w;
-        BeamFileActions files(w.shell, &w.form1, &w.form2);
-        srcbeam::BeamRuns runs;
-        SheetExport sheet(w.state, runs, &w.form1);
+        BeamFileActions files(w.shell, w.session);
+        SheetExport sheet(w.session, &w.form1);
         w.shell.addMenuGroup({sheet.action()});
         installStudyWindow(w.shell, &w.form1, &w.form2);
         const QList<QStringList> groups = {

@@ -10,12 +10,14 @@
 #include "calc/beam_state.h"
 #include "ui/main_window.h"
 #include "ui/serviceability_window.h"
+#include "ui/session.h"
 #include "ui/shell.h"
 
 using namespace srcbeam::ui;
 
 struct Windows {
-    srcbeam::TBeamState state;
+    Session session;
+    srcbeam::TBeamState& state = session.beamState;
     TForm1 form1{state};
     TForm2 form2{state};
     WindowShell shell{&form1, {&form2}};
@@ -23,6 +25,7 @@ struct Windows {
     Windows()
     {
         form1.setCrackAndDeflectionWindow(&form2);
+        session.attachWindows(&form1, &form2);
         form1.show();
         QApplication::setActiveWindow(&form1);
         (void)QTest::qWaitForWindowExposed(&form1);

@@ -1,8 +1,8 @@
-#include "ui/program_icon.h"
+#include "drawing/program_icon.h"
 
 #include <QPainter>
 
-namespace srcbeam::ui {
+namespace srcbeam::drawing {
 
 QImage programIcon()
 {
@@ -19,4 +19,4 @@ QImage programIcon()
     return icon;
 }
 
-}  // namespace srcbeam::ui
+}  // namespace srcbeam::drawing

@@ -1,10 +1,6 @@
-#include "cli/csv_writer.h"
+#include "table/csv_writer.h"
 
-#include <ostream>
-
-#include "cli/checked_output.h"
-
-namespace srcbeam::cli {
+namespace srcbeam::table {
 namespace {
 
 // Large enough that writing costs little next to the calculation, small
@@ -34,9 +30,9 @@ void CsvWriter::Field(std::string_view text)
     if (!NeedsQuotes(text)) {
         if (text.size() >= WriteBlockSize) {
             // A huge field goes out as it is, not through a copy.
-            WriteChecked(out_, buffer_);
+            sink_(buffer_);
             buffer_.clear();
-            WriteChecked(out_, text);
+            sink_(text);
         } else {
             buffer_ += text;
         }
@@ -57,16 +53,15 @@ void CsvWriter::EndRow()
     buffer_ += "\r\n";
     row_started_ = false;
     if (buffer_.size() >= WriteBlockSize) {
-        WriteChecked(out_, buffer_);
+        sink_(buffer_);
         buffer_.clear();
     }
 }
 
 void CsvWriter::Finish()
 {
-    WriteChecked(out_, buffer_);
+    sink_(buffer_);
     buffer_.clear();
-    FlushChecked(out_);
 }
 
-}  // namespace srcbeam::cli
+}  // namespace srcbeam::table

@@ -1,0 +1,76 @@
+#include "cli/case_reader.h"
+
+#include <algorithm>
+
+#include "cli/section_key.h"
+#include "sections/section_inputs.h"
+
+namespace srcbeam::cli {
+
+std::vector<CaseColumn> ReadHeader(const std::vector<std::string>& names)
+{
+    std::vector<CaseColumn> columns;
+    for (const std::string& name : names) {
+        Problem problem;
+        problem.value = name;
+        std::optional<CaseColumn> column;
+        if (name == sections::SectionKey) {
+            column = SectionColumn{};
+        } else if (const auto field = FindCaseField(name)) {
+            column = *field;
+        } else {
+            problem.kind = ProblemKind::UnknownColumn;
+            throw ProblemError(std::move(problem));
+        }
+        if (std::find(columns.begin(), columns.end(), *column) != columns.end()) {
+            problem.kind = ProblemKind::RepeatedColumn;
+            throw ProblemError(std::move(problem));
+        }
+        columns.push_back(*column);
+    }
+    if (std::find(columns.begin(), columns.end(), CaseColumn(SectionColumn{})) != columns.end()) {
+        std::vector<Input> inputs;
+        for (const CaseColumn& column : columns) {
+            if (const auto* field = std::get_if<CaseField>(&column)) {
+                if (const auto* input = std::get_if<Input>(field)) {
+                    inputs.push_back(*input);
+                }
+            }
+        }
+        CheckSectionColumn(inputs);
+    }
+    return columns;
+}
+
+RowCase ReadRow(const std::vector<CaseColumn>& columns, CsvRecord& record, const BeamCase& defaults)
+{
+    Problem problem;
+    problem.first_line = record.first_line;
+    problem.last_line = record.last_line;
+    if (!record.problem.empty()) {
+        problem.kind = ProblemKind::MalformedRow;
+        problem.detail = std::string(record.problem);
+        return {{}, std::move(problem)};
+    }
+    if (record.fields.size() != columns.size()) {
+        problem.kind = ProblemKind::FieldCount;
+        problem.value = std::to_string(record.fields.size());
+        problem.expected = columns.size();
+        return {{}, std::move(problem)};
+    }
+    RowCase row{defaults, std::nullopt};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (const auto* field = std::get_if<CaseField>(&columns[i])) {
+            row.beam.SetByKey(*field, std::move(record.fields[i]));
+        } else if (auto reason = ExpandSectionCell(row.beam.inputs, record.fields[i]); reason && !row.problem) {
+            Problem section = problem;
+            section.kind = ProblemKind::Section;
+            section.value = record.fields[i];
+            section.detail = std::move(*reason);
+            row.problem = std::move(section);
+        }
+    }
+    return row;
+}
+
+}  // namespace srcbeam::cli

@@ -1,0 +1,49 @@
+#include "cli/record_text.h"
+
+#include "cli/message_text.h"
+#include "cli/problem_text.h"
+#include "sections/section_inputs.h"
+
+namespace srcbeam::cli {
+
+std::optional<std::string> ErrorText(const BeamRecord& record)
+{
+    if (record.problem) {
+        return ProblemText(*record.problem);
+    }
+    const RunRecord* stopped = record.runs.Stopped();
+    if (stopped == nullptr) {
+        return std::nullopt;
+    }
+    if (stopped->error_input) {
+        return ReadableError(*stopped->error, record.beam.inputs.Text(*stopped->error_input));
+    }
+    return stopped->error;
+}
+
+std::string_view ErrorKey(const BeamRecord& record)
+{
+    if (record.problem && record.problem->kind == ProblemKind::Section) {
+        return sections::SectionKey;
+    }
+    if (record.problem) {
+        return record.problem->field ? KeyOf(*record.problem->field) : std::string_view();
+    }
+    const RunRecord* stopped = record.runs.Stopped();
+    if (stopped != nullptr && stopped->error_input) {
+        return Describe(*stopped->error_input).key;
+    }
+    return {};
+}
+
+std::string RatioText(const CheckReport& report, Check check)
+{
+    for (const CheckLine& line : report.lines) {
+        if (line.check == check && line.ratio) {
+            return FormatRatio(*line.ratio);
+        }
+    }
+    return {};
+}
+
+}  // namespace srcbeam::cli

@@ -1,0 +1,88 @@
+#include "table/study_table.h"
+
+namespace srcbeam::table {
+namespace {
+
+std::vector<Check> AppliedChecks(const study::Study& study)
+{
+    std::vector<Check> checks;
+    if (!study.Points().empty()) {
+        for (const CheckLine& line : study.Points().front().checks.lines) {
+            checks.push_back(line.check);
+        }
+    }
+    return checks;
+}
+
+// A section sets its four dimensions and, where not given, both covers.
+bool IsSetBySectionSweep(Input input)
+{
+    return input == Input::SteelDepth || input == Input::FlangeWidth || input == Input::FlangeThickness ||
+           input == Input::WebThickness || input == Input::TensionFlangeCover || input == Input::CompressionFlangeCover;
+}
+
+}  // namespace
+
+bool WriteStudyTable(const study::Study& study, CsvWriter& writer)
+{
+    const study::Sweep& sweep = study.Values();
+    std::vector<Input> columns;
+    for (const InputInfo& info : InputTable) {
+        if ((!sweep.sections && info.input == sweep.input) || study.Base().Has(info.input) ||
+            (sweep.sections && IsSetBySectionSweep(info.input))) {
+            columns.push_back(info.input);
+        }
+    }
+    // Only the checks that apply have a ratio; they are the same at every
+    // point, since they depend on the check inputs and the loads alone.
+    const std::vector<Check> checks = AppliedChecks(study);
+
+    if (sweep.sections) {
+        writer.Field(study::VariedKey(sweep));
+    }
+    for (const Input input : columns) {
+        writer.Field(Describe(input).key);
+    }
+    // The columns of the batch: results, the error and its input, then the
+    // checks.
+    for (const ResultInfo& info : ResultTable) {
+        writer.Field(info.key);
+    }
+    writer.Field("error");
+    writer.Field("error-input");
+    for (const Check check : checks) {
+        writer.Field(Describe(check).key);
+    }
+    if (study.HasChecks()) {
+        writer.Field("verdict");
+    }
+    writer.EndRow();
+
+    bool anyFailed = false;
+    for (const study::StudyPoint& point : study.Points()) {
+        const InputTexts inputs = study::PointInputs(study.Base(), sweep, point.value);
+        if (sweep.sections) {
+            writer.Field(point.value.text);
+        }
+        for (const Input input : columns) {
+            writer.Field(inputs.Text(input));
+        }
+        for (const ResultInfo& info : ResultTable) {
+            writer.Field(point.outcome.results.Text(info.result).value_or(""));
+        }
+        writer.Field(point.outcome.error.value_or(""));
+        writer.Field(point.outcome.error_input ? Describe(*point.outcome.error_input).key : "");
+        for (const CheckLine& line : point.checks.lines) {
+            writer.Field(line.ratio ? FormatRatio(*line.ratio) : "");
+        }
+        if (study.HasChecks()) {
+            writer.Field(point.fits ? point.checks.VerdictLine() : std::string(study::NotApplicable));
+        }
+        writer.EndRow();
+        // A section that does not fit is an answer, not a failure.
+        anyFailed = anyFailed || (point.fits && point.outcome.error.has_value());
+    }
+    return anyFailed;
+}
+
+}  // namespace srcbeam::table

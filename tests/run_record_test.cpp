@@ -1,0 +1,113 @@
+// The record a calculation leaves through its observer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "calc/beam_record.h"
+#include "calc/capacity.h"
+#include "tests/calc_fixture.h"
+
+namespace srcbeam {
+namespace {
+
+BeamRecord RunInputs(const InputTexts& inputs)
+{
+    BeamCase beam;
+    beam.inputs = inputs;
+    return RunCase(beam);
+}
+
+InputTexts WorkedExampleWith(Input input, const std::string& text)
+{
+    InputTexts inputs = test::WorkedExampleTexts(true);
+    inputs.Set(input, text);
+    return inputs;
+}
+
+TEST(RunRecord, OneRunReadsEachInputOnceAndKeepsEveryStore)
+{
+    const BeamRecord record = RunInputs(test::WorkedExampleTexts(true));
+    ASSERT_TRUE(record.runs.capacity && record.runs.serviceability);
+    std::map<Input, int> reads;
+    for (const RunRecord* run : {&*record.runs.capacity, &*record.runs.serviceability}) {
+        for (const auto& [input, text] : run->reads) {
+            ++reads[input];
+        }
+        // The last value stored in each field is the one the state holds.
+        for (const BeamStateField& field : BeamStateFields()) {
+            const auto* member = std::get_if<double TBeamState::*>(&field.member);
+            if (member == nullptr || !run->WasStored(*member)) {
+                continue;
+            }
+            const auto last = std::find_if(run->stored.rbegin(), run->stored.rend(),
+                                           [&](const auto& stored) { return stored.first == *member; });
+            EXPECT_EQ(last->second, record.state.**member) << field.name;
+        }
+    }
+    for (const InputInfo& info : InputTable) {
+        // The concrete grade is taken as a list position, not as a text.
+        EXPECT_EQ(reads[info.input], info.kind == InputKind::ConcreteGrade ? 0 : 1) << info.key;
+    }
+}
+
+TEST(RunRecord, TrialDepthIsTheFirstDepthTheRunStored)
+{
+    const BeamRecord record = RunInputs(test::WorkedExampleTexts(false));
+    const RunRecord& capacity = *record.runs.capacity;
+    const auto first = std::find_if(capacity.stored.begin(), capacity.stored.end(),
+                                    [](const auto& stored) { return stored.first == &TBeamState::NeutralAxisDepth; });
+    ASSERT_NE(first, capacity.stored.end());
+    EXPECT_EQ(capacity.Took(Branch::DepthThroughWeb), first->second);
+    EXPECT_FALSE(capacity.Took(Branch::NeutralAxisAboveSteel));
+    EXPECT_NE(record.state.NeutralAxisDepth, first->second);
+}
+
+TEST(RunRecord, BranchesCarryTheirValues)
+{
+    // A small moment leaves ψ below its lower bound; Ec comes by grade.
+    const BeamRecord record = RunInputs(WorkedExampleWith(Input::ShortTermMoment, "20"));
+    const RunRecord& service = *record.runs.serviceability;
+    ASSERT_TRUE(service.Took(Branch::PsiLowerBound));
+    EXPECT_LT(*service.Took(Branch::PsiLowerBound), 0.4);
+    EXPECT_EQ(record.state.Psi, 0.4);
+    EXPECT_FALSE(service.Took(Branch::PsiUpperBound));
+    EXPECT_EQ(service.Took(Branch::EcByGrade), 1.0);
+}
+
+TEST(RunRecord, StopsNameTheirStepAndInput)
+{
+    struct Case {
+        Input input;
+        std::string text;
+        Calculation calculation;
+        std::optional<StateField> step;
+        std::optional<Input> stoppedInput;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {Input::Depth, "1e400", Calculation::Capacity, &TBeamState::Depth, Input::Depth, "Floating point overflow"},
+        {Input::Width, "x", Calculation::Capacity, &TBeamState::Width, Input::Width,
+         "'x' is not a valid floating point value"},
+        {Input::SteelGrade, "Q999", Calculation::Capacity, &TBeamState::Fa, Input::SteelGrade,
+         "'Q999' is not a valid steel grade"},
+        {Input::Width, "0", Calculation::Capacity, &TBeamState::NeutralAxisDepth, std::nullopt,
+         "Floating point division by zero"},
+        {Input::Span, "1e306", Calculation::Serviceability, &TBeamState::Span, Input::Span, "Floating point overflow"},
+        {Input::BottomBarCount, "0", Calculation::Serviceability, &TBeamState::Theta, std::nullopt,
+         "Floating point division by zero"},
+    };
+    for (const Case& c : cases) {
+        const BeamRecord record = RunInputs(WorkedExampleWith(c.input, c.text));
+        const RunRecord* stopped = record.runs.Stopped();
+        ASSERT_NE(stopped, nullptr) << c.text;
+        ASSERT_TRUE(stopped->stop);
+        EXPECT_EQ(stopped->calculation, c.calculation) << c.text;
+        EXPECT_EQ(stopped->stop->step, c.step) << c.text;
+        EXPECT_EQ(stopped->stop->input, c.stoppedInput) << c.text;
+        EXPECT_EQ(stopped->stop->message, c.message) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace srcbeam

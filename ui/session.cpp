@@ -1,0 +1,113 @@
+#include "ui/session.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QWidget>
+#include <algorithm>
+
+#include "calc/decimal_separator.h"
+#include "ui/window_fields.h"
+
+namespace srcbeam::ui {
+namespace {
+
+bool sameTexts(const beamfile::BeamFile& a, const beamfile::BeamFile& b)
+{
+    for (const InputInfo& info : InputTable) {
+        if (a.inputs.Text(info.input) != b.inputs.Text(info.input)) {
+            return false;
+        }
+    }
+    for (const CheckInputInfo& info : CheckInputTable) {
+        if (a.check.Given(info.input).value_or("") != b.check.Given(info.input).value_or("")) {
+            return false;
+        }
+    }
+    for (const TitleFieldInfo& info : TitleFieldTable) {
+        if (a.title.Text(info.field) != b.title.Text(info.field)) {
+            return false;
+        }
+    }
+    return a.decimalSeparator == b.decimalSeparator;
+}
+
+}  // namespace
+
+void Session::attachWindows(QWidget* mainWindow, QWidget* crackWindow)
+{
+    mainWindow_ = mainWindow;
+    crackWindow_ = crackWindow;
+}
+
+QWidget* Session::windowOf(Input input) const
+{
+    return Describe(input).window == Window::Main ? mainWindow_ : crackWindow_;
+}
+
+beamfile::BeamFile Session::contents() const
+{
+    beamfile::BeamFile file;
+    file.decimalSeparator = std::string(DecimalSeparator());
+    for (const InputInfo& info : InputTable) {
+        file.inputs.Set(info.input, fieldText(windowOf(info.input), info.input).toStdString());
+    }
+    file.check = checks;
+    file.title = title;
+    return file;
+}
+
+void Session::load(const beamfile::BeamFile& file, const QString& path)
+{
+    for (const InputInfo& info : InputTable) {
+        setFieldText(windowOf(info.input), info.input, toQString(file.inputs.Text(info.input)));
+    }
+    // Results of the beam that was there before would read as this one's.
+    for (const ResultInfo& info : ResultTable) {
+        setResultText(info.window == Window::Main ? mainWindow_ : crackWindow_, info.result, QString());
+    }
+    checks = file.check;
+    title = file.title;
+    saved(path);
+}
+
+void Session::saved(const QString& path)
+{
+    currentFile_ = QFileInfo(path).absoluteFilePath();
+    fileContents_ = contents();
+}
+
+bool Session::differsFromFile() const
+{
+    return !fileContents_ || !sameTexts(*fileContents_, contents());
+}
+
+std::vector<Input> Session::changedSinceRuns() const
+{
+    std::vector<Input> changed;
+    const auto note = [&changed](Input input) {
+        if (std::find(changed.begin(), changed.end(), input) == changed.end()) {
+            changed.push_back(input);
+        }
+    };
+    for (const std::optional<RunRecord>* run : {&runs.capacity, &runs.serviceability}) {
+        if (!*run) {
+            continue;
+        }
+        for (const auto& [input, text] : (*run)->reads) {
+            if (fieldText(windowOf(input), input).toStdString() != text) {
+                note(input);
+            }
+        }
+        // The concrete grade is taken as its list position.
+        if (const auto position = (*run)->Took(Branch::ConcreteByGrade)) {
+            const auto* box = mainWindow_->findChild<QComboBox*>(toQString(Describe(Input::ConcreteGrade).control));
+            if (box != nullptr && box->currentIndex() != static_cast<int>(*position)) {
+                note(Input::ConcreteGrade);
+            }
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
+}  // namespace srcbeam::ui
