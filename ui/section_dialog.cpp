@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -83,6 +84,12 @@ SectionDialog::SectionDialog(QWidget* mainWindow) : QDialog(mainWindow), mainWin
     }
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Every column in view, the mass too, without scrolling sideways.
+    int contentWidth = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < ColumnCount; ++column) {
+        contentWidth += table_->columnWidth(column);
+    }
+    table_->setMinimumWidth(contentWidth);
     layout->addWidget(table_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
