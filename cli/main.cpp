@@ -104,8 +104,8 @@ ExitStatus Run(int argc, char* argv[])
         return cli::RunBatch(*invocation.csv_path, std::cout, options);
     }
     if (invocation.sweep) {
-        if (invocation.plot_path && !cli::CanWritePlots()) {
-            throw cli::UsageError(cli::PlotsUnavailable);
+        if (invocation.plot_path) {
+            cli::CheckPlotsAvailable();
         }
         cli::ExpandSectionKey(invocation);
         study::Study study = cli::PrepareSweep(invocation);

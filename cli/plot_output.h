@@ -7,9 +7,11 @@
 
 namespace srcbeam::cli {
 
-// Whether this build draws charts (it does when built with Qt); checked
-// before the study runs, so that --plot fails before any output.
-[[nodiscard]] bool CanWritePlots() noexcept;
+// Raises a CommandError unless this command can draw charts: a usage error
+// when it was built without Qt, an input/output error when its output module
+// cannot be loaded. Checked before the study runs, so that --plot fails
+// before any output.
+void CheckPlotsAvailable();
 inline constexpr const char* PlotsUnavailable = "this srcbeam-calc was built without charts; --plot is not available";
 
 // Writes one chart per result of the study, FILE-RESULT.svg or .png beside

@@ -3,10 +3,10 @@
 
 namespace srcbeam::cli {
 
-// Built without Qt: the study still runs, only its charts are missing.
-bool CanWritePlots() noexcept
+// Built without Qt: the command draws no charts.
+void CheckPlotsAvailable()
 {
-    return false;
+    throw UsageError(PlotsUnavailable);
 }
 
 void WritePlots(const study::Study&, const std::string&)

@@ -1,0 +1,183 @@
+// The command maps Qt only for what draws: a sheet or a chart. Whatever else
+// it is asked runs without a Qt library in the process, and a sheet or chart
+// asked of a command whose output module is missing or broken fails with
+// status 3, naming the file, before anything is calculated or written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "tests/process.h"
+
+namespace srcbeam {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProcessOptions;
+using test::ProcessResult;
+using test::With;
+
+const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
+                                                "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
+const std::string Batch = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count\r\n600,300,400,200,14,10,100,100,4\r\n";
+const std::vector<std::string> Sweep = {"b=300",  "hs=400",       "bs=200",         "tf=14",   "tw=10",
+                                        "as=100", "as-prime=100", "bottom-count=4", "--sweep", "h=500:700:100"};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder of the test's own, removed with everything in it.
+class Folder {
+public:
+    explicit Folder(const std::string& name)
+        : path_(fs::temp_directory_path() / ("srcbeam-output-module-" + std::to_string(::getpid()) + "-" + name))
+    {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Folder() { fs::remove_all(path_); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    [[nodiscard]] const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Invocation {
+    std::vector<std::string> args;
+    std::optional<std::string> stdin_text;
+};
+
+ProcessResult Launch(const fs::path& program, const Invocation& invocation, std::vector<std::string> environment = {})
+{
+    ProcessOptions options;
+    options.stdin_text = invocation.stdin_text;
+    options.extra_environment = std::move(environment);
+    return test::RunProcess(program.string(), invocation.args, options);
+}
+
+TEST(OutputModule, QtIsMappedOnlyForSheetsAndCharts)
+{
+    const Folder folder("mapped");
+    const std::string dir = folder.Path().string();
+    struct Case {
+        std::string name;
+        Invocation invocation;
+        bool draws;
+    };
+    const std::vector<Case> cases = {
+        {"single run", {WorkedExample, {}}, false},
+        {"single run with checks and state", {With(WorkedExample, {"--check", "--state"}), {}}, false},
+        {"single run as JSON", {With(WorkedExample, {"--json"}), {}}, false},
+        {"batch", {{"--csv", "-"}, Batch}, false},
+        {"batch as JSON", {{"--csv", "-", "--json"}, Batch}, false},
+        {"study without charts", {Sweep, {}}, false},
+        // The same look at the loader's trace finds Qt where it is used, so
+        // the cases above are not passing for want of seeing it.
+        {"HTML sheet", {With(WorkedExample, {"--sheet", dir + "/sheet.html"}), {}}, true},
+        {"batch of sheets", {{"--csv", "-", "--sheet", dir + "/"}, Batch}, true},
+        {"charts", {With(Sweep, {"--plot", dir + "/chart.svg"}), {}}, true},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = Launch(SRCBEAM_CALC_EXE, c.invocation, {"LD_DEBUG=libs"});
+        EXPECT_EQ(r.exit_code, 0) << c.name << '\n'
+                                  << r.err.substr(r.err.size() - std::min<std::size_t>(r.err.size(), 2000));
+        EXPECT_NE(r.out, "") << c.name;
+        EXPECT_EQ(r.err.find("libQt6") != std::string::npos, c.draws) << c.name;
+    }
+}
+
+// The command copied into a folder of its own, as an installation without
+// the module (or with a broken one) would have it.
+class LoneCommand {
+public:
+    explicit LoneCommand(const std::string& name) : folder_(name)
+    {
+        fs::create_directories(folder_.Path() / "bin");
+        fs::copy_file(SRCBEAM_CALC_EXE, Program());
+    }
+
+    [[nodiscard]] fs::path Program() const { return folder_.Path() / "bin" / "srcbeam-calc"; }
+    [[nodiscard]] fs::path Beside() const { return folder_.Path() / "bin" / "srcbeam-calc-output.so"; }
+    [[nodiscard]] fs::path Installed() const
+    {
+        return (folder_.Path() / "bin" / SRCBEAM_OUTPUT_MODULE_FROM_BIN / "srcbeam-calc-output.so").lexically_normal();
+    }
+    [[nodiscard]] std::string Out(const std::string& name) const { return (folder_.Path() / name).string(); }
+
+private:
+    Folder folder_;
+};
+
+TEST(OutputModule, AMissingOrBrokenModuleFailsBeforeAnythingIsWritten)
+{
+    struct Case {
+        std::string name;
+        std::string module_text;  // written beside the command; none when empty
+        std::string message;      // how the error begins
+    };
+    const std::vector<Case> cases = {
+        {"missing", "", "srcbeam-calc: cannot find the output module for --sheet and --plot: neither '"},
+        {"not a library", "not a shared object\n", "srcbeam-calc: cannot load the output module '"},
+    };
+    for (const Case& c : cases) {
+        const LoneCommand command(c.name == "missing" ? "missing" : "broken");
+        if (!c.module_text.empty()) {
+            std::ofstream(command.Beside(), std::ios::binary) << c.module_text;
+        }
+        const std::string named = c.module_text.empty() ? command.Installed().string() : command.Beside().string();
+        struct Use {
+            std::string name;
+            Invocation invocation;
+            std::string written;
+        };
+        const std::vector<Use> uses = {
+            {"sheet", {With(WorkedExample, {"--sheet", command.Out("sheet.pdf")}), {}}, command.Out("sheet.pdf")},
+            {"batch of sheets", {{"--csv", "-", "--sheet", command.Out("")}, Batch}, command.Out("row-1.pdf")},
+            {"charts", {With(Sweep, {"--plot", command.Out("chart.svg")}), {}}, command.Out("chart-bending.svg")},
+        };
+        for (const Use& use : uses) {
+            const std::string what = c.name + ", " + use.name;
+            const ProcessResult r = Launch(command.Program(), use.invocation);
+            EXPECT_EQ(r.exit_code, 3) << what;
+            EXPECT_EQ(r.out, "") << what;
+            EXPECT_TRUE(r.err.starts_with(c.message)) << what << '\n' << r.err;
+            EXPECT_NE(r.err.find(named), std::string::npos) << what << '\n' << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << '\n' << r.err;
+            EXPECT_FALSE(fs::exists(use.written)) << what;
+        }
+        // Nothing else needs the module.
+        const ProcessResult plain = Launch(command.Program(), {WorkedExample, {}});
+        EXPECT_EQ(plain.exit_code, 0) << c.name << '\n' << plain.err;
+        EXPECT_EQ(plain.out, Launch(SRCBEAM_CALC_EXE, {WorkedExample, {}}).out) << c.name;
+    }
+}
+
+TEST(OutputModule, AnInstalledCommandFindsItsModuleInTheLibraryDirectory)
+{
+    const LoneCommand command("installed");
+    fs::create_directories(command.Installed().parent_path());
+    fs::copy_file(SRCBEAM_OUTPUT_MODULE, command.Installed());
+    const Folder built("built");
+    const std::string expected = (built.Path() / "sheet.html").string();
+    ASSERT_EQ(Launch(SRCBEAM_CALC_EXE, {With(WorkedExample, {"--sheet", expected}), {}}).exit_code, 0);
+
+    const ProcessResult r =
+        Launch(command.Program(), {With(WorkedExample, {"--sheet", command.Out("sheet.html")}), {}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadText(command.Out("sheet.html")), ReadText(expected));
+}
+
+}  // namespace
+}  // namespace srcbeam
