@@ -43,6 +43,7 @@ Finished Run(std::vector<std::string> command, const std::string& output_path)
     posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& arg : command) {
         argv.push_back(arg.data());
     }
@@ -113,7 +114,8 @@ int main(int argc, char* argv[])
     }
     const std::string command = argv[1];
     const std::string floor = argv[2];
-    const std::string directory = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string directory = temporary != nullptr ? temporary : "/tmp";
     const std::string command_out = directory + "/srcbeam-lean-command.out";
     const std::string floor_out = directory + "/srcbeam-lean-floor.out";
 
