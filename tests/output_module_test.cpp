@@ -123,19 +123,20 @@ TEST(OutputModule, AMissingOrBrokenModuleFailsBeforeAnythingIsWritten)
 {
     struct Case {
         std::string name;
-        std::string module_text;  // written beside the command; none when empty
-        std::string message;      // how the error begins
+        std::optional<std::string> module_text;  // the file beside the command, if any
+        std::string message;                     // how the error begins
     };
     const std::vector<Case> cases = {
-        {"missing", "", "srcbeam-calc: cannot find the output module for --sheet and --plot: neither '"},
+        {"missing", std::nullopt, "srcbeam-calc: cannot find the output module for --sheet and --plot: neither '"},
         {"not a library", "not a shared object\n", "srcbeam-calc: cannot load the output module '"},
+        {"of another build", ReadText(SRCBEAM_STALE_OUTPUT_MODULE), "srcbeam-calc: cannot load the output module '"},
     };
     for (const Case& c : cases) {
-        const LoneCommand command(c.name == "missing" ? "missing" : "broken");
-        if (!c.module_text.empty()) {
-            std::ofstream(command.Beside(), std::ios::binary) << c.module_text;
+        const LoneCommand command(c.name.substr(0, c.name.find(' ')));
+        if (c.module_text) {
+            std::ofstream(command.Beside(), std::ios::binary) << *c.module_text;
         }
-        const std::string named = c.module_text.empty() ? command.Installed().string() : command.Beside().string();
+        const std::string named = c.module_text ? command.Beside().string() : command.Installed().string();
         struct Use {
             std::string name;
             Invocation invocation;
