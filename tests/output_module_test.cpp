@@ -97,6 +97,32 @@ TEST(OutputModule, QtIsMappedOnlyForSheetsAndCharts)
     }
 }
 
+TEST(OutputModule, TheSheetWritesNumbersWithTheCommandsDecimalSeparator)
+{
+    // The module keeps its own copy of the number formatting and must take
+    // the separator the command was given.
+    const Folder folder("separator");
+    for (const std::string separator : {",", "."}) {
+        const std::string sheet = (folder.Path() / (separator == "," ? "comma.html" : "point.html")).string();
+        const ProcessResult r =
+            Launch(SRCBEAM_CALC_EXE, {With({"--decimal-separator=" + separator, "--sheet", sheet}, WorkedExample), {}});
+        ASSERT_EQ(r.exit_code, 0) << separator << '\n' << r.err;
+        EXPECT_NE(r.out.find("bending=578" + separator + "234916206075\n"), std::string::npos) << r.out;
+        // A result the calculation formatted, and a value the sheet formats
+        // itself (1.9 × c in the crack-width clause).
+        const std::string other = separator == "," ? "." : ",";
+        const std::string html = ReadText(sheet);
+        for (const std::string number : {"578#234916206075", "c = 47#5 mm"}) {
+            std::string expected = number;
+            std::string wrong = number;
+            expected.replace(number.find('#'), 1, separator);
+            wrong.replace(number.find('#'), 1, other);
+            EXPECT_NE(html.find(expected), std::string::npos) << expected;
+            EXPECT_EQ(html.find(wrong), std::string::npos) << wrong;
+        }
+    }
+}
+
 // The command copied into a folder of its own, as an installation without
 // the module (or with a broken one) would have it.
 class LoneCommand {
