@@ -1,6 +1,5 @@
 // Finding and loading the output module (see output_module.h).
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
