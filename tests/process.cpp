@@ -85,8 +85,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     int pipe_fds[2] = {-1, -1};
     const bool broken_pipe =
         options.stdout_kind == Stdout::BrokenPipe || options.stdout_kind == Stdout::BrokenPipeSignalled;
-    if (broken_pipe && ::pipe(pipe_fds) != 0) {
-        throw std::runtime_error("pipe failed");
+    if (broken_pipe) {
+        if (::pipe(pipe_fds) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        // The reader is gone before the child starts: a child quick to write
+        // must not find the parent's read end still open.
+        ::close(pipe_fds[0]);
     }
 
     const pid_t pid = ::fork();
@@ -105,13 +110,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                 break;
             case Stdout::BrokenPipe:
                 ::dup2(pipe_fds[1], 1);
-                ::close(pipe_fds[0]);
                 ::close(pipe_fds[1]);
                 ::signal(SIGPIPE, SIG_IGN);
                 break;
             case Stdout::BrokenPipeSignalled:
                 ::dup2(pipe_fds[1], 1);
-                ::close(pipe_fds[0]);
                 ::close(pipe_fds[1]);
                 ::signal(SIGPIPE, SIG_DFL);
                 break;
@@ -125,8 +128,6 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         ::_exit(127);
     }
     if (broken_pipe) {
-        // The reader goes away before the writer has written anything.
-        ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);
     }
     int status = 0;
