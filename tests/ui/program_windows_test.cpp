@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!built->testAttribute(Qt::WA_DeleteOnClose));
     }
 
-    void crackWindowBuiltLateRecordsItsRunsAndShowsTheSessionsFile()
+    void crackWindowBuiltLateRecordsItsRunsAndItsTextsReachTheSession()
     {
         Session session;
         ProgramWindows windows(session);
