@@ -1,5 +1,6 @@
 #include "ui/auto_complete_combo_box.h"
 
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,9 +11,22 @@ namespace srcbeam::ui {
 AutoCompleteComboBox::AutoCompleteComboBox(const QStringList& entries, int initialIndex, QWidget* parent)
     : QComboBox(parent)
 {
-    setEditable(true);
+    // Made editable as setEditable(true) does, but without the completer it
+    // would build: QComboBox gives its line edit a completer over the list
+    // (a proxy model that then follows every entry added) unless the edit
+    // already has one, and this box completes by itself and would drop it at
+    // once. That completer was a good part of creating the box, so the edit
+    // comes with a bare placeholder, let go as soon as the box has the edit.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    {
+        QCompleter placeholder;
+        edit->setCompleter(&placeholder);
+        setLineEdit(edit);
+        setCompleter(nullptr);
+    }
+    adjustSize();
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);
     setMaxVisibleItems(8);
     addItems(entries);
     setCurrentIndex(initialIndex);

@@ -77,7 +77,7 @@ BeamFileActions::BeamFileActions(WindowShell& shell, Session& session)
     // Edit boxes take dropped text themselves, so a file dropped anywhere on
     // the windows is caught before it reaches them.
     session_.mainWindow()->setAcceptDrops(true);
-    session_.crackWindow()->setAcceptDrops(true);
+    session_.whenCrackWindowBuilt([](QWidget& crackWindow) { crackWindow.setAcceptDrops(true); });
     qApp->installEventFilter(this);
 }
 
@@ -199,7 +199,7 @@ bool BeamFileActions::isOurWindow(QObject* object) const
 {
     auto* widget = qobject_cast<QWidget*>(object);
     return widget != nullptr &&
-           (widget->window() == session_.mainWindow() || widget->window() == session_.crackWindow());
+           (widget->window() == session_.mainWindow() || widget->window() == session_.builtCrackWindow());
 }
 
 bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)

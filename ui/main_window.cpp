@@ -152,8 +152,8 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    if (crackWindow_ != nullptr) {
-        bringToFront(crackWindow_);
+    if (QWidget* window = crackWindow_ ? crackWindow_() : nullptr) {
+        bringToFront(window);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/calculation_window.h"
 
 class QLabel;
@@ -21,8 +23,13 @@ class TForm1 : public CalculationWindow {
 public:
     explicit TForm1(TBeamState& beamState, QWidget* parent = nullptr);
 
-    // The window "裂缝、挠度" shows.
-    void setCrackAndDeflectionWindow(QWidget* window) { crackWindow_ = window; }
+    // The window "裂缝、挠度" shows, or where it comes from when it is built
+    // on first use.
+    void setCrackAndDeflectionWindow(QWidget* window)
+    {
+        crackWindow_ = [window] { return window; };
+    }
+    void setCrackAndDeflectionWindow(std::function<QWidget*()> window) { crackWindow_ = std::move(window); }
 
     void Button1Click();
     void Button2Click();
@@ -33,7 +40,7 @@ private:
 
     [[nodiscard]] std::int32_t ConcreteGradePosition() const override;
 
-    QWidget* crackWindow_ = nullptr;
+    std::function<QWidget*()> crackWindow_;
 
     QLabel* sectionPicture_ = nullptr;
     QFrame* sectionPanel_ = nullptr;

@@ -37,11 +37,39 @@ void Session::attachWindows(QWidget* mainWindow, QWidget* crackWindow)
 {
     mainWindow_ = mainWindow;
     crackWindow_ = crackWindow;
+    buildCrackWindow_ = nullptr;
+}
+
+void Session::attachWindows(QWidget* mainWindow, std::function<QWidget*()> buildCrackWindow)
+{
+    mainWindow_ = mainWindow;
+    crackWindow_ = nullptr;
+    buildCrackWindow_ = std::move(buildCrackWindow);
+}
+
+QWidget* Session::crackWindow() const
+{
+    if (crackWindow_ == nullptr && buildCrackWindow_) {
+        crackWindow_ = buildCrackWindow_();
+        for (const auto& whenBuilt : crackWindowBuilt_) {
+            whenBuilt(*crackWindow_);
+        }
+    }
+    return crackWindow_;
+}
+
+void Session::whenCrackWindowBuilt(const std::function<void(QWidget&)>& whenBuilt)
+{
+    if (crackWindow_ != nullptr) {
+        whenBuilt(*crackWindow_);
+    } else {
+        crackWindowBuilt_.push_back(whenBuilt);
+    }
 }
 
 QWidget* Session::windowOf(Input input) const
 {
-    return Describe(input).window == Window::Main ? mainWindow_ : crackWindow_;
+    return Describe(input).window == Window::Main ? mainWindow_ : crackWindow();
 }
 
 beamfile::BeamFile Session::contents() const
@@ -63,7 +91,7 @@ void Session::load(const beamfile::BeamFile& file, const QString& path)
     }
     // Results of the beam that was there before would read as this one's.
     for (const ResultInfo& info : ResultTable) {
-        setResultText(info.window == Window::Main ? mainWindow_ : crackWindow_, info.result, QString());
+        setResultText(info.window == Window::Main ? mainWindow_ : crackWindow(), info.result, QString());
     }
     checks = file.check;
     title = file.title;

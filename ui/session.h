@@ -7,6 +7,7 @@
 // describe what is on screen.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "beamfile/beam_file.h"
@@ -26,8 +27,17 @@ public:
 
     // The windows whose fields hold the inputs.
     void attachWindows(QWidget* mainWindow, QWidget* crackWindow);
+    // The same with a crack window that buildCrackWindow makes the first time
+    // it is needed; until then its fields hold what a new window holds.
+    void attachWindows(QWidget* mainWindow, std::function<QWidget*()> buildCrackWindow);
     [[nodiscard]] QWidget* mainWindow() const { return mainWindow_; }
-    [[nodiscard]] QWidget* crackWindow() const { return crackWindow_; }
+    // Builds the crack window when it is not there yet.
+    [[nodiscard]] QWidget* crackWindow() const;
+    // The crack window if it has been built; none before.
+    [[nodiscard]] QWidget* builtCrackWindow() const { return crackWindow_; }
+    // Runs whenBuilt on the crack window now if it is there, else as soon as
+    // it is built.
+    void whenCrackWindowBuilt(const std::function<void(QWidget&)>& whenBuilt);
 
     // The beam as a file would hold it: every field's text, the check and
     // title texts, the current decimal separator.
@@ -50,7 +60,10 @@ private:
     [[nodiscard]] QWidget* windowOf(Input input) const;
 
     QWidget* mainWindow_ = nullptr;
-    QWidget* crackWindow_ = nullptr;
+    // Built on first use, from a const accessor as much as any other.
+    mutable QWidget* crackWindow_ = nullptr;
+    std::function<QWidget*()> buildCrackWindow_;
+    std::vector<std::function<void(QWidget&)>> crackWindowBuilt_;
     QString currentFile_;
     std::optional<beamfile::BeamFile> fileContents_;
 };

@@ -71,8 +71,8 @@ std::vector<std::string> splitList(const QString& text)
 
 }  // namespace
 
-StudyWindow::StudyWindow(QWidget* mainWindow, QWidget* crackWindow)
-    : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow), crackWindow_(crackWindow)
+StudyWindow::StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWindow)
+    : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow), crackWindow_(std::move(crackWindow))
 {
     setObjectName(QStringLiteral("StudyWindow"));
     setWindowTitle(QStringLiteral("参数分析"));
@@ -237,7 +237,7 @@ void StudyWindow::variedInputChanged()
     }
     const auto input = static_cast<Input>(inputBox_->currentData().toInt());
     const InputInfo& info = Describe(input);
-    const QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_;
+    const QWidget* window = info.window == Window::Main ? mainWindow_ : crackWindow_();
     const QString current = fieldText(window, input);
     fromEdit_->clear();
     toEdit_->clear();
@@ -266,7 +266,7 @@ InputTexts StudyWindow::windowTexts() const
 {
     InputTexts texts;
     for (const InputInfo& info : InputTable) {
-        const QString text = fieldText(info.window == Window::Main ? mainWindow_ : crackWindow_, info.input);
+        const QString text = fieldText(info.window == Window::Main ? mainWindow_ : crackWindow_(), info.input);
         // An empty load field is a load not given, so the serviceability
         // run follows only when the crack window has been filled in.
         if (!(IsLoad(info.input) && text.isEmpty())) {
@@ -461,18 +461,24 @@ void StudyWindow::exportCharts()
 
 void installStudyWindow(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)
 {
+    installStudyWindow(shell, mainWindow, [crackWindow] { return crackWindow; });
+}
+
+void installStudyWindow(WindowShell& shell, QWidget* mainWindow, std::function<QWidget*()> crackWindow)
+{
     auto* action = new QAction(QStringLiteral("参数分析…"), mainWindow);
     action->setObjectName(QStringLiteral("studyAction"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    QObject::connect(action, &QAction::triggered, mainWindow, [&shell, mainWindow, crackWindow] {
-        StudyWindow* window = findStudyWindow(shell);
-        if (window == nullptr) {
-            auto created = std::make_unique<StudyWindow>(mainWindow, crackWindow);
-            window = created.get();
-            shell.adoptSecondaryWindow(std::move(created));
-        }
-        bringToFront(window);
-    });
+    QObject::connect(action, &QAction::triggered, mainWindow,
+                     [&shell, mainWindow, crackWindow = std::move(crackWindow)] {
+                         StudyWindow* window = findStudyWindow(shell);
+                         if (window == nullptr) {
+                             auto created = std::make_unique<StudyWindow>(mainWindow, crackWindow);
+                             window = created.get();
+                             shell.adoptSecondaryWindow(std::move(created));
+                         }
+                         bringToFront(window);
+                     });
     shell.addMenuGroup({action});
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "calc/design_checks.h"
@@ -32,7 +33,8 @@ class StudyWindow : public QWidget {
     Q_OBJECT
 
 public:
-    StudyWindow(QWidget* mainWindow, QWidget* crackWindow);
+    // crackWindow gives the crack and deflection window, built when needed.
+    StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWindow);
     ~StudyWindow() override;
 
     void run();
@@ -60,7 +62,7 @@ private:
     [[nodiscard]] CheckTexts checkTexts() const;
 
     QWidget* mainWindow_;
-    QWidget* crackWindow_;
+    std::function<QWidget*()> crackWindow_;
 
     QComboBox* inputBox_ = nullptr;
     QLineEdit* fromEdit_ = nullptr;
@@ -90,6 +92,8 @@ private:
 // created on first use and owned by the shell. The entry also brings back
 // the window when it was minimised on its own.
 void installStudyWindow(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow);
+// The same with a crack window built when the study first needs it.
+void installStudyWindow(WindowShell& shell, QWidget* mainWindow, std::function<QWidget*()> crackWindow);
 
 // The study window, once it has been opened.
 [[nodiscard]] StudyWindow* findStudyWindow(const WindowShell& shell);

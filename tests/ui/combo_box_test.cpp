@@ -1,8 +1,11 @@
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QTest>
 
 #include "tests/ui/error_box_catcher.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
+#include "ui/auto_complete_combo_box.h"
 
 // Typing into the combo boxes as a user entering them with Tab.
 class ComboBoxTest : public QObject {
@@ -114,6 +117,56 @@ private slots:
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(box->currentIndex(), 2);
         QCOMPARE(box->currentText(), QStringLiteral("C30"));
+    }
+
+    // The box is made editable without the completer QComboBox would build
+    // for it; everything else must be as setEditable(true) leaves a box, down
+    // to the pixels of the box and of its open list.
+    void builtLikeAStandardEditableBoxWithoutACompleter()
+    {
+        const QStringList entries{QStringLiteral("C20"), QStringLiteral("C25"), QStringLiteral("C30")};
+        QWidget boxWindow;
+        QWidget referenceWindow;
+        auto* box = new AutoCompleteComboBox(entries, 1, &boxWindow);
+        auto* reference = new QComboBox(&referenceWindow);
+        reference->setEditable(true);
+        reference->setInsertPolicy(QComboBox::NoInsert);
+        reference->setCompleter(nullptr);
+        reference->setMaxVisibleItems(8);
+        reference->addItems(entries);
+        reference->setCurrentIndex(1);
+        QCOMPARE(box->sizeHint(), reference->sizeHint());
+        QCOMPARE(box->minimumSizeHint(), reference->minimumSizeHint());
+
+        QVERIFY(box->isEditable());
+        QCOMPARE(box->completer(), nullptr);
+        QVERIFY(box->findChildren<QCompleter*>().isEmpty());
+        QCOMPARE(box->itemDelegate()->metaObject()->className(), reference->itemDelegate()->metaObject()->className());
+        QCOMPARE(box->view()->verticalScrollBarPolicy(), reference->view()->verticalScrollBarPolicy());
+        QCOMPARE(box->focusPolicy(), reference->focusPolicy());
+        QCOMPARE(box->insertPolicy(), reference->insertPolicy());
+        QCOMPARE(box->lineEdit()->palette(), reference->lineEdit()->palette());
+        QCOMPARE(box->lineEdit()->hasFrame(), reference->lineEdit()->hasFrame());
+        QCOMPARE(box->lineEdit()->contextMenuPolicy(), reference->lineEdit()->contextMenuPolicy());
+        QCOMPARE(box->lineEdit()->focusProxy(), box);
+        QCOMPARE(box->testAttribute(Qt::WA_InputMethodEnabled), reference->testAttribute(Qt::WA_InputMethodEnabled));
+
+        // Each in a window of its own, drawn under the same conditions: the
+        // boxes before any window is shown, the open lists one after the
+        // other.
+        box->setGeometry(8, 8, 49, 21);
+        reference->setGeometry(8, 8, 49, 21);
+        QCOMPARE(box->grab().toImage(), reference->grab().toImage());
+        QList<QImage> lists;
+        for (QComboBox* each : {static_cast<QComboBox*>(box), reference}) {
+            each->window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(each->window()));
+            each->showPopup();
+            lists << each->view()->window()->grab().toImage();
+            each->hidePopup();
+            each->window()->hide();
+        }
+        QCOMPARE(lists[0], lists[1]);
     }
 };
 

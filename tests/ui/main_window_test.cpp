@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "calc/errors.h"
+#include "drawing/section_picture.h"
 #include "tests/ui/error_box_catcher.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
@@ -68,6 +69,29 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("先计算再验算裂缝和挠度        "));
         QCOMPARE(w.control1("LabeledEdit9")->toolTip(), QStringLiteral("受拉型钢翼缘到混凝土边缘的距离"));
         QVERIFY(w.control1("LabeledEdit1")->toolTip().isEmpty());
+    }
+
+    // The picture is stored as raw pixels at build time; a wrong byte order,
+    // row length or channel would show as a wrong picture, not as an error.
+    void pictureShowsTheDrawingPixelForPixel()
+    {
+        Windows w;
+        const QImage shown = w.control1<QLabel>("Image1")->pixmap().toImage();
+        const QImage drawn = srcbeam::drawing::sectionPicture(1).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.format(), QImage::Format_RGB32);
+        QCOMPARE(shown.devicePixelRatio(), 1.0);
+        QCOMPARE(shown.size(), drawn.size());
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (shown.pixel(x, y) != drawn.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 instead of %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shown.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                         .arg(drawn.pixel(x, y), 8, 16, QLatin1Char('0'))));
+                }
+            }
+        }
     }
 
     // The windows' font and picture are made at build time; a caption whose

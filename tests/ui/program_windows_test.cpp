@@ -1,0 +1,160 @@
+#include "ui/program_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "tests/ui/ui_tests.h"
+#include "ui/serviceability_window.h"
+#include "ui/session.h"
+#include "ui/window_fields.h"
+
+using namespace srcbeam;
+using namespace srcbeam::ui;
+
+// The windows as the program wires them, where the crack and deflection
+// window is built on first use: until then it does not exist, and once built
+// by whatever needs it first it must be the window the program had before,
+// when it was built at start-up.
+class ProgramWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+
+    // Every crack and deflection window there is; the program has at most one.
+    static QWidget* crackWindowOf()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TForm2*>(widget) != nullptr) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    static void pressCrackButton(ProgramWindows& windows)
+    {
+        QTest::mouseClick(windows.mainWindow().findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toUtf8());
+    }
+
+    void crackWindowIsBuiltByItsFirstUseAsItWasAtStartUp_data()
+    {
+        QTest::addColumn<std::function<void(Session&, ProgramWindows&)>>("firstUse");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("its button") << std::function<void(Session&, ProgramWindows&)>(
+                                           [](Session&, ProgramWindows& windows) { pressCrackButton(windows); })
+                                    << true;
+        QTest::newRow("a beam file read")
+            << std::function<void(Session&, ProgramWindows&)>([](Session& session, ProgramWindows&) {
+                   beamfile::BeamFile file;
+                   file.inputs.Set(Input::ShortTermMoment, "200");
+                   session.load(file, QStringLiteral("beam.srcbeam"));
+               })
+            << false;
+        QTest::newRow("the beam's contents asked")
+            << std::function<void(Session&, ProgramWindows&)>(
+                   [](Session& session, ProgramWindows&) { (void)session.contents(); })
+            << false;
+        QTest::newRow("the study window's run")
+            << std::function<void(Session&, ProgramWindows&)>([](Session&, ProgramWindows& windows) {
+                   for (QAction* action : windows.mainWindow().actions()) {
+                       if (action->objectName() == QStringLiteral("studyAction")) {
+                           action->trigger();
+                       }
+                   }
+                   for (QWidget* widget : QApplication::topLevelWidgets()) {
+                       if (widget->objectName() == QStringLiteral("StudyWindow")) {
+                           widget->findChild<QLineEdit*>(QStringLiteral("list"))->setText(QStringLiteral("1, 2"));
+                           widget->findChild<QPushButton*>(QStringLiteral("run"))->click();
+                           widget->close();
+                       }
+                   }
+               })
+            << false;
+    }
+
+    void crackWindowIsBuiltByItsFirstUseAsItWasAtStartUp()
+    {
+        QFETCH(const std::function<void(Session&, ProgramWindows&)>, firstUse);
+        QFETCH(const bool, shown);
+        Session session;
+        ProgramWindows windows(session);
+        windows.mainWindow().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.mainWindow()));
+        QCOMPARE(session.builtCrackWindow(), nullptr);
+        QCOMPARE(crackWindowOf(), nullptr);
+
+        firstUse(session, windows);
+        QWidget* built = session.builtCrackWindow();
+        QVERIFY(built != nullptr);
+        QCOMPARE(crackWindowOf(), built);
+        QCOMPARE(built->isVisible(), shown);
+
+        // What a window built at start-up, as the tests' windows are, has.
+        TBeamState state;
+        TForm2 atStartUp(state);
+        QCOMPARE(built->pos(), atStartUp.pos());
+        QCOMPARE(built->size(), atStartUp.size());
+        QCOMPARE(built->windowTitle(), atStartUp.windowTitle());
+        QCOMPARE(built->focusWidget()->objectName(), QStringLiteral("Button1"));
+        QVERIFY(built->acceptDrops());
+        QCOMPARE(built->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(built->actions(), windows.mainWindow().actions());
+        QVERIFY(!built->testAttribute(Qt::WA_DeleteOnClose));
+    }
+
+    void crackWindowBuiltLateRecordsItsRunsAndItsTextsReachTheSession()
+    {
+        Session session;
+        ProgramWindows windows(session);
+        windows.mainWindow().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.mainWindow()));
+        const std::pair<Input, const char*> texts[] = {
+            {Input::Depth, "600"},
+            {Input::Width, "300"},
+            {Input::SteelDepth, "400"},
+            {Input::FlangeWidth, "200"},
+            {Input::FlangeThickness, "14"},
+            {Input::WebThickness, "10"},
+            {Input::TensionFlangeCover, "100"},
+            {Input::CompressionFlangeCover, "100"},
+        };
+        for (const auto& [input, text] : texts) {
+            setFieldText(&windows.mainWindow(), input, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(windows.mainWindow().findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QVERIFY(session.runs.capacity.has_value());
+        QCOMPARE(session.builtCrackWindow(), nullptr);
+
+        pressCrackButton(windows);
+        QWidget* crack = session.builtCrackWindow();
+        QVERIFY(crack != nullptr && crack->isVisible());
+        setFieldText(crack, Input::ShortTermMoment, QStringLiteral("200"));
+        setFieldText(crack, Input::LongTermMoment, QStringLiteral("150"));
+        setFieldText(crack, Input::Span, QStringLiteral("6"));
+        QTest::mouseClick(crack->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QVERIFY(session.runs.serviceability.has_value());
+        QCOMPARE(session.contents().inputs.Text(Input::Span), std::string("6"));
+        // Built once: its button brings back the same window.
+        crack->hide();
+        pressCrackButton(windows);
+        QCOMPARE(session.builtCrackWindow(), crack);
+        QVERIFY(crack->isVisible());
+    }
+};
+
+REGISTER_UI_TEST(ProgramWindowsTest)
+#include "program_windows_test.moc"
