@@ -61,4 +61,9 @@ std::string ProblemText(const Problem& problem)
     return text;
 }
 
+std::string ProblemText(const beamfile::BeamFileProblem& problem)
+{
+    return beamfile::EnglishText(problem);
+}
+
 }  // namespace srcbeam::cli

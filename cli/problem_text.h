@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "beamfile/beam_file_problem.h"
 #include "calc/problem.h"
 
 namespace srcbeam::cli {
 
 [[nodiscard]] std::string ProblemText(const Problem& problem);
+
+// A beam file that cannot be read or written, in the words the browser page
+// uses too.
+[[nodiscard]] std::string ProblemText(const beamfile::BeamFileProblem& problem);
 
 }  // namespace srcbeam::cli
