@@ -86,6 +86,7 @@ void WriteBeamFile(const std::string& path, const BeamFile& file)
     } catch (const filewrite::WriteError& error) {
         problem.kind = FileProblemKind::CannotWrite;
         problem.reason = error.what();
+        problem.error = error.Code();
     }
     problem.file = path;
     problem.saving = true;

@@ -56,7 +56,7 @@ struct BeamFileProblem {
     FoundValue foundValue = FoundValue::Text;
     std::string reason;         // the system's, JSON library's or section table's words
     std::string chineseReason;  // the section table's words in Chinese
-    int error = 0;              // the errno of a file that cannot be opened or read
+    int error = 0;              // the system's error number, where it gave one
     std::size_t size = 0;       // for TooLargeToSave
     bool saving = false;        // raised while saving, to file
 };

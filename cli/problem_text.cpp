@@ -66,4 +66,9 @@ std::string ProblemText(const beamfile::BeamFileProblem& problem)
     return beamfile::EnglishText(problem);
 }
 
+std::string ProblemText(const study::SweepProblem& problem)
+{
+    return study::EnglishText(problem);
+}
+
 }  // namespace srcbeam::cli

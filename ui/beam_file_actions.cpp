@@ -15,6 +15,7 @@
 #include "beamfile/section_key.h"
 #include "calc/decimal_separator.h"
 #include "ui/error_box.h"
+#include "ui/problem_text.h"
 #include "ui/session.h"
 #include "ui/shell.h"
 #include "ui/window_fields.h"
@@ -91,7 +92,7 @@ bool BeamFileActions::openFile(const QString& path)
         beamfile::ConvertToSeparator(file, DecimalSeparator());
         beamfile::ExpandSection(file, toStdString(displayPath(path)));
     } catch (const beamfile::BeamFileError& error) {
-        showErrorBox(QString::fromStdString(error.what()));
+        showErrorBox(problemText(error.problem()));
         return false;
     }
     session_.load(file, path);
@@ -104,7 +105,7 @@ bool BeamFileActions::saveFile(const QString& path)
     try {
         beamfile::WriteBeamFile(toStdString(displayPath(path)), session_.contents());
     } catch (const beamfile::BeamFileError& error) {
-        showErrorBox(QString::fromStdString(error.what()));
+        showErrorBox(problemText(error.problem()));
         return false;
     }
     session_.saved(path);
