@@ -6,10 +6,12 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include "beamfile/section_key.h"
@@ -49,6 +51,23 @@ QString droppedFile(const QMimeData* data)
 QString displayPath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Qt's own file dialog opens with fixed, narrow columns: size, type and date
+// are cut to "488…tes". The details columns take the width of what they show
+// and the name the rest, in a dialog that still fits a 1366 × 768 screen. A
+// native dialog has neither the view nor the problem.
+void sizeFileDialog(QFileDialog& dialog)
+{
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(860, 520)));
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
 }
 
 }  // namespace
@@ -120,10 +139,13 @@ QString BeamFileActions::currentFile() const
 
 void BeamFileActions::open()
 {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("打开"),
-                                                      QFileInfo(currentFile()).path(), QString::fromUtf8(FileFilter));
-    if (!path.isEmpty()) {
-        openFile(path);
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("打开"), QFileInfo(currentFile()).path(),
+                       QString::fromUtf8(FileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    sizeFileDialog(dialog);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        openFile(dialog.selectedFiles().front());
     }
 }
 
@@ -142,6 +164,7 @@ void BeamFileActions::saveAs()
                        currentFile().isEmpty() ? QDir::homePath() : currentFile(), QString::fromUtf8(FileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("srcbeam"));
+    sizeFileDialog(dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         saveFile(dialog.selectedFiles().front());
     }
