@@ -16,6 +16,8 @@
 
 #include "beamfile/section_key.h"
 #include "calc/decimal_separator.h"
+#include "calc/design_checks.h"
+#include "calc/problem.h"
 #include "ui/error_box.h"
 #include "ui/problem_text.h"
 #include "ui/session.h"
@@ -70,6 +72,26 @@ void sizeFileDialog(QFileDialog& dialog)
     }
 }
 
+// The environment class is a list in the windows, which cannot show a class
+// that does not exist: such a file would open as class 一 without a word.
+// It is refused as the command refuses it. Other check texts open as they
+// stand and are explained where they are used.
+void requireListedEnvironment(const beamfile::BeamFile& file, const std::string& fileName)
+{
+    CheckTexts environment;
+    if (const auto& text = file.check.Given(CheckInput::Environment)) {
+        environment.Set(CheckInput::Environment, *text);
+    }
+    try {
+        (void)ReadCheckSettings(environment);
+    } catch (const ProblemError& error) {
+        Problem problem = error.problem();
+        problem.file = fileName;
+        problem.first_line = problem.last_line = beamfile::LineOf(file, "check", Describe(CheckInput::Environment).key);
+        throw ProblemError(std::move(problem));
+    }
+}
+
 }  // namespace
 
 BeamFileActions::BeamFileActions(WindowShell& shell, Session& session)
@@ -110,7 +132,11 @@ bool BeamFileActions::openFile(const QString& path)
         file = beamfile::ReadBeamFile(toStdString(displayPath(path)));
         beamfile::ConvertToSeparator(file, DecimalSeparator());
         beamfile::ExpandSection(file, toStdString(displayPath(path)));
+        requireListedEnvironment(file, toStdString(displayPath(path)));
     } catch (const beamfile::BeamFileError& error) {
+        showErrorBox(problemText(error.problem()));
+        return false;
+    } catch (const ProblemError& error) {
         showErrorBox(problemText(error.problem()));
         return false;
     }

@@ -351,7 +351,11 @@ QString problemText(const Problem& problem)
         text = captionOf(*problem.field) + QStringLiteral("：") + text;
     }
     if (!problem.file.empty()) {
-        text = toQString(problem.file) + QStringLiteral("：") + text;
+        // A CSV row's lines are in its body.
+        const bool lineInBody = problem.kind == ProblemKind::MalformedRow || problem.kind == ProblemKind::FieldCount;
+        const QString line =
+            problem.first_line != 0 && !lineInBody ? QStringLiteral("，第 %1 行").arg(problem.first_line) : QString();
+        text = toQString(problem.file) + line + QStringLiteral("：") + text;
     }
     return text;
 }

@@ -69,7 +69,9 @@ QString ownWords(QString message, const QString& path)
 QString faultOf(const QString& message, const QString& path)
 {
     const QString words = ownWords(message, path);
-    static const QRegularExpression word(QStringLiteral("[A-Za-z0-9_'-]+"));
+    // A word runs over letters of any script: "二b" is an environment class,
+    // not the key b.
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}_'-]+"));
     const QStringList keys = knownKeys();
     for (auto match = word.globalMatch(words); match.hasNext();) {
         const QString token = match.next().captured();
@@ -133,6 +135,8 @@ std::vector<BadFile> badFiles()
         {"nosuchsection", head + " \"inputs\": {\"section\": \"HW999x1\"}}", "型钢截面："},
         {"bytes", head + " \"title\": {\"project\": \"\xff\xfe\"}}", "不是有效的 JSON"},
         {"huge", std::string(std::size_t{1} << 21U, ' '), "文件过大"},
+        // The environment list cannot show a class that does not exist.
+        {"environment", head + "\n \"check\": {\"environment\": \"四\"}}", "第 2 行：环境类别：“四”不是环境类别"},
     };
 }
 
@@ -182,6 +186,7 @@ private slots:
         QVERIFY(!faultOf(QStringLiteral("as-prime 不是数值"), path).isEmpty());
         QVERIFY(!faultOf(path + QStringLiteral("：cannot open"), path).isEmpty());
         QCOMPARE(faultOf(path + QStringLiteral("：设计验算中有未知的项“crack-limit”。"), path), QString());
+        QCOMPARE(faultOf(QStringLiteral("请选 一、二a、二b、三a 或 三b。"), path), QString());
     }
 
     void badFilesAreExplainedInChinese()
@@ -213,6 +218,20 @@ private slots:
             QVERIFY2(catcher.text.contains(says), qPrintable(catcher.text));
             const QString fault = faultOf(catcher.text, path);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
+    // Every class the list holds, in either spelling, opens.
+    void listedEnvironmentsOpen()
+    {
+        WindowsWithFilesAndSheet w;
+        const QString path = folder_.filePath(QStringLiteral("environment.srcbeam"));
+        for (const char* environment : {"一", "2a", "三b", ""}) {
+            std::ofstream(path.toStdString(), std::ios::binary)
+                << Head << " \"check\": {\"environment\": \"" << environment << "\"}}";
+            ErrorBoxCatcher catcher;
+            QVERIFY2(w.files.openFile(path), environment);
+            QCOMPARE(catcher.count, 0);
         }
     }
 
