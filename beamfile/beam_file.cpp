@@ -12,9 +12,19 @@
 namespace srcbeam::beamfile {
 namespace {
 
-// Far more than any beam file; it stops a device or a huge file from being
-// read into memory by mistake.
-constexpr std::streamsize LargestFile = 1 << 20;
+constexpr auto LargestFile = static_cast<std::streamsize>(LargestFileSize);
+
+[[noreturn]] void Refuse(FileProblemKind kind, const std::string& path, int error = 0)
+{
+    BeamFileProblem problem;
+    problem.kind = kind;
+    problem.file = path;
+    if (error != 0) {
+        problem.error = error;
+        problem.reason = std::generic_category().message(error);
+    }
+    throw BeamFileError(std::move(problem));
+}
 
 }  // namespace
 
@@ -40,19 +50,19 @@ BeamFile ReadBeamFile(const std::string& path)
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        throw BeamFileError("cannot open " + path + ": it is a folder");
+        Refuse(FileProblemKind::IsFolder, path);
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw BeamFileError("cannot open " + path + ": " + std::generic_category().message(errno));
+        Refuse(FileProblemKind::CannotOpen, path, errno);
     }
     std::string content(static_cast<std::size_t>(LargestFile) + 1, '\0');
     in.read(content.data(), LargestFile + 1);
     if (in.bad()) {
-        throw BeamFileError("cannot read " + path + ": " + std::generic_category().message(errno));
+        Refuse(FileProblemKind::CannotRead, path, errno);
     }
     if (in.gcount() > LargestFile) {
-        throw BeamFileError("cannot open " + path + ": too large for a beam file");
+        Refuse(FileProblemKind::TooLarge, path);
     }
     content.resize(static_cast<std::size_t>(in.gcount()));
     return ParseBeamFile(content, path);
@@ -60,20 +70,27 @@ BeamFile ReadBeamFile(const std::string& path)
 
 void WriteBeamFile(const std::string& path, const BeamFile& file)
 {
-    const std::string failed = path.empty() ? "cannot save: " : "cannot save " + path + ": ";
+    BeamFileProblem problem;
     try {
         const std::string text = SerializeBeamFile(file);
         // A file that could not be opened again is no file saved.
-        if (text.size() > static_cast<std::size_t>(LargestFile)) {
-            throw BeamFileError("the file would be " + std::to_string(text.size()) + " bytes, more than the " +
-                                std::to_string(LargestFile) + " a beam file may hold");
+        if (text.size() > LargestFileSize) {
+            problem.kind = FileProblemKind::TooLargeToSave;
+            problem.size = text.size();
+        } else {
+            filewrite::WriteFileAtomically(path, text);
+            return;
         }
-        filewrite::WriteFileAtomically(path, text);
     } catch (const BeamFileError& error) {
-        throw BeamFileError(failed + error.what());
+        problem = error.problem();
     } catch (const filewrite::WriteError& error) {
-        throw BeamFileError(failed + error.what());
+        problem.kind = FileProblemKind::CannotWrite;
+        problem.reason = error.what();
+        problem.error = error.Code();
     }
+    problem.file = path;
+    problem.saving = true;
+    throw BeamFileError(std::move(problem));
 }
 
 }  // namespace srcbeam::beamfile

@@ -15,7 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "beamfile/beam_file_problem.h"
 #include "calc/design_checks.h"
 #include "calc/input_texts.h"
 #include "calc/title_block.h"
@@ -25,6 +27,9 @@ namespace srcbeam::beamfile {
 inline constexpr std::string_view FormatName = "srcbeam-beam";
 inline constexpr unsigned FormatVersion = 1;
 inline constexpr std::string_view FileSuffix = ".srcbeam";
+// Far more than any beam file; it stops a device or a huge file from being
+// read into memory by mistake.
+inline constexpr std::size_t LargestFileSize = std::size_t{1} << 20U;
 
 struct BeamFile {
     // The separator the numeric texts were typed with.
@@ -46,11 +51,19 @@ struct BeamFile {
 // The line of a text in the file it was read from, or 0.
 [[nodiscard]] std::size_t LineOf(const BeamFile& file, std::string_view section, std::string_view key);
 
-// A file that cannot be read or written. The message names the file and, for
-// a file that cannot be used, the line and what is wrong with it.
+// A file that cannot be read or written. what() is the problem in English,
+// naming the file and, for a file that cannot be used, the line and what is
+// wrong with it; problem() the facts, for words of another language.
 class BeamFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit BeamFileError(BeamFileProblem problem)
+        : std::runtime_error(EnglishText(problem)), problem_(std::move(problem))
+    {
+    }
+    [[nodiscard]] const BeamFileProblem& problem() const noexcept { return problem_; }
+
+private:
+    BeamFileProblem problem_;
 };
 
 // The contents of a beam file; fileName only names it in messages. Raises

@@ -49,22 +49,17 @@ private:
     const char** reached_;
 };
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 // The first problem found of each kind. The kinds are reported in this order,
 // so a file of another kind is called that rather than a list of its keys.
 struct Problems {
-    std::optional<std::string> format;
-    std::optional<std::string> version;
-    std::optional<std::string> other;
+    std::optional<BeamFileProblem> format;
+    std::optional<BeamFileProblem> version;
+    std::optional<BeamFileProblem> other;
 
-    void Add(std::optional<std::string>& slot, std::string message)
+    static void Add(std::optional<BeamFileProblem>& slot, BeamFileProblem problem)
     {
         if (!slot) {
-            slot = std::move(message);
+            slot = std::move(problem);
         }
     }
 };
@@ -77,13 +72,13 @@ public:
     {
     }
 
-    bool null() override { return Value("null"); }
-    bool boolean(bool value) override { return Value(value ? "true" : "false"); }
+    bool null() override { return Value(FoundValue::Null); }
+    bool boolean(bool value) override { return Value(value ? FoundValue::True : FoundValue::False); }
     bool number_integer(number_integer_t value) override { return Number(std::to_string(value), std::nullopt); }
     bool number_unsigned(number_unsigned_t value) override { return Number(std::to_string(value), value); }
     bool number_float(number_float_t /*value*/, const string_t& text) override { return Number(text, std::nullopt); }
     bool string(string_t& value) override { return Text(std::move(value)); }
-    bool binary(binary_t& /*value*/) override { return Value("binary data"); }
+    bool binary(binary_t& /*value*/) override { return Value(FoundValue::Binary); }
 
     bool start_object(std::size_t /*elements*/) override
     {
@@ -98,7 +93,7 @@ public:
                 return true;
             }
         }
-        WrongType("an object");
+        WrongType(FoundValue::Object);
         stack_.push_back(Level::Ignored);
         return true;
     }
@@ -117,7 +112,7 @@ public:
         if (stack_.empty()) {
             NotAnObject();
         } else {
-            WrongType("a list");
+            WrongType(FoundValue::List);
         }
         stack_.push_back(Level::Ignored);
         return true;
@@ -134,15 +129,15 @@ public:
         key_ = name;
         if (stack_.back() == Level::Top) {
             if (!seenTop_.insert(name).second) {
-                AddOther(Quoted(name) + " is given twice");
+                AddOther(KeyProblem(FileProblemKind::RepeatedKey, {}));
             } else if (!IsTopKey(name)) {
-                AddOther("unknown key " + Quoted(name));
+                AddOther(KeyProblem(FileProblemKind::UnknownKey, {}));
             }
         } else if (stack_.back() == Level::Section) {
             if (!seenInSection_.insert(std::string(section_->name) + "\n" + name).second) {
-                AddOther(Quoted(name) + " is given twice in " + Quoted(section_->name));
+                AddOther(KeyProblem(FileProblemKind::RepeatedKey, section_->name));
             } else if (!section_->set(scratch_, name, std::string())) {
-                AddOther("unknown key " + Quoted(name) + " in " + Quoted(section_->name));
+                AddOther(KeyProblem(FileProblemKind::UnknownKey, section_->name));
             }
         }
         return true;
@@ -151,7 +146,9 @@ public:
     bool parse_error(std::size_t position, const std::string& /*last_token*/,
                      const nlohmann::detail::exception& error) override
     {
-        syntax_ = At(position, "not valid JSON: " + Explanation(error.what()));
+        BeamFileProblem problem = Make(FileProblemKind::NotJson);
+        problem.reason = Explanation(error.what());
+        syntax_ = At(position, std::move(problem));
         return false;
     }
 
@@ -197,24 +194,21 @@ private:
             if (key_ == "format") {
                 formatSeen_ = true;
                 if (value != FormatName) {
-                    problems_.Add(problems_.format, Here("not a srcbeam beam file: \"format\" is " + Quoted(value) +
-                                                         ", not " + Quoted(FormatName)));
+                    Problems::Add(problems_.format, Here(Make(FileProblemKind::OtherFormat, value)));
                 }
             } else if (key_ == "decimal-separator") {
                 separatorSeen_ = true;
                 if (value.empty() || Utf8CharacterLength(value) != value.size()) {
-                    AddOther("\"decimal-separator\" must be one character, not " + Quoted(value));
+                    AddOther(Make(FileProblemKind::SeparatorNotOneCharacter, value));
                 } else if (IsPartOfANumber(value)) {
                     // As with --decimal-separator: "6.8" typed with "8" as the
                     // separator would be read as 68.
-                    AddOther("\"decimal-separator\" cannot be " + Quoted(value) +
-                             ": a digit, sign, exponent letter, blank or control character would make numbers "
-                             "ambiguous");
+                    AddOther(Make(FileProblemKind::SeparatorAmbiguous, value));
                 } else {
                     file_.decimalSeparator = std::move(value);
                 }
             } else {
-                WrongType("a text");
+                WrongType(FoundValue::Text);
             }
         }
         return true;
@@ -228,96 +222,114 @@ private:
         if (stack_.back() == Level::Top && key_ == "version") {
             versionSeen_ = true;
             if (!whole || *whole == 0) {
-                problems_.Add(problems_.version, Here("\"version\" must be a whole number from 1, not " + text));
+                Problems::Add(problems_.version, Here(Make(FileProblemKind::VersionNotWhole, text)));
             } else if (*whole > FormatVersion) {
-                problems_.Add(problems_.version,
-                              Here("the file is of version " + text + ", written by a newer srcbeam; this one reads " +
-                                   "version " + std::to_string(FormatVersion)));
+                Problems::Add(problems_.version, Here(Make(FileProblemKind::NewerVersion, text)));
             }
             return true;
         }
-        return Value("the number " + text);
+        return Value(FoundValue::Number, text);
     }
 
-    bool Value(const std::string& what)
+    bool Value(FoundValue found, const std::string& number = {})
     {
         if (stack_.empty()) {
             return NotAnObject();
         }
-        WrongType(what);
+        WrongType(found, number);
         return true;
     }
 
     // A value where another kind belongs. Inside a section every value is a
     // text in quotes: the number 600 would lose what was typed (600.0, 6e2).
-    void WrongType(const std::string& found)
+    void WrongType(FoundValue found, const std::string& number = {})
     {
         if (stack_.back() == Level::Ignored) {
             return;
         }
+        BeamFileProblem problem = KeyProblem(FileProblemKind::WrongType, {});
+        problem.foundValue = found;
+        problem.found = number;
         if (stack_.back() == Level::Section) {
-            AddOther("the value of " + Quoted(key_) + " in " + Quoted(section_->name) +
-                     " must be a text in quotes, not " + found);
+            problem.section = section_->name;
+            AddOther(std::move(problem));
             return;
         }
         if (!IsTopKey(key_)) {
             return;  // already reported as an unknown key
         }
-        std::string expected = "a text in quotes";
         if (key_ == "version") {
-            expected = "a whole number";
+            problem.expected = ExpectedValue::WholeNumber;
         } else if (SectionNamed(key_)) {
-            expected = "an object of texts";
+            problem.expected = ExpectedValue::ObjectOfTexts;
         }
-        const std::string message = Quoted(key_) + " must be " + expected + ", not " + found;
         if (key_ == "format") {
             formatSeen_ = true;
-            problems_.Add(problems_.format, Here("not a srcbeam beam file: " + message));
+            Problems::Add(problems_.format, Here(std::move(problem)));
         } else if (key_ == "version") {
             versionSeen_ = true;
-            problems_.Add(problems_.version, Here(message));
+            Problems::Add(problems_.version, Here(std::move(problem)));
         } else {
-            AddOther(message);
+            AddOther(std::move(problem));
         }
     }
 
     bool NotAnObject()
     {
-        problems_.Add(problems_.format, Here("not a srcbeam beam file: it holds no JSON object"));
+        Problems::Add(problems_.format, Here(Make(FileProblemKind::NotAnObject)));
         return true;
     }
 
     void CheckRequiredKeys()
     {
         if (!formatSeen_) {
-            problems_.Add(problems_.format, Here("not a srcbeam beam file: \"format\" is missing"));
+            Problems::Add(problems_.format, Here(Make(FileProblemKind::FormatMissing)));
         }
         if (!versionSeen_) {
-            problems_.Add(problems_.version, Here("\"version\" is missing"));
+            Problems::Add(problems_.version, Here(Make(FileProblemKind::VersionMissing)));
         }
         if (!separatorSeen_) {
-            AddOther("\"decimal-separator\" is missing");
+            AddOther(Make(FileProblemKind::SeparatorMissing));
         }
     }
 
     // Only the first problem of a kind is reported: a file of a million
     // unknown keys costs no million messages.
-    void AddOther(const std::string& message)
+    void AddOther(BeamFileProblem problem)
     {
         if (!problems_.other) {
-            problems_.other = Here(message);
+            problems_.other = Here(std::move(problem));
         }
+    }
+
+    [[nodiscard]] BeamFileProblem Make(FileProblemKind kind, std::string found = {}) const
+    {
+        BeamFileProblem problem;
+        problem.kind = kind;
+        problem.file = fileName_;
+        problem.found = std::move(found);
+        return problem;
+    }
+
+    // A problem with the key just read, in the section given or at the top.
+    [[nodiscard]] BeamFileProblem KeyProblem(FileProblemKind kind, std::string_view section) const
+    {
+        BeamFileProblem problem = Make(kind);
+        problem.section = section;
+        problem.key = key_;
+        return problem;
     }
 
     [[nodiscard]] std::size_t Reached() const { return static_cast<std::size_t>(*reached_ - content_.data()); }
 
     // The message for the place the parser has reached: the line of the last
     // character it has taken before its one character of look-ahead.
-    std::string Here(const std::string& message) { return At(Reached(), message); }
+    BeamFileProblem Here(BeamFileProblem problem) { return At(Reached(), std::move(problem)); }
 
-    std::string At(std::size_t position, const std::string& message)
+    BeamFileProblem At(std::size_t position, BeamFileProblem problem)
     {
-        return std::string(fileName_) + ", line " + std::to_string(LineAt(position)) + ": " + message;
+        problem.line = LineAt(position);
+        return problem;
     }
 
     // Lines are counted on from the place asked about last, which only moves
@@ -380,7 +392,7 @@ private:
     std::set<std::string> seenInSection_;
     BeamFile scratch_;  // takes the trial stores that test whether a key is known
     BeamFile file_;
-    std::optional<std::string> syntax_;
+    std::optional<BeamFileProblem> syntax_;
     Problems problems_;
     std::size_t counted_ = 0;  // the line counter has counted the bytes before this
     std::size_t line_ = 1;
@@ -394,7 +406,10 @@ private:
 BeamFile ParseBeamFile(std::string_view content, std::string_view fileName)
 {
     if (content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        throw BeamFileError(std::string(fileName) + ": the file is empty");
+        BeamFileProblem problem;
+        problem.kind = FileProblemKind::Empty;
+        problem.file = fileName;
+        throw BeamFileError(std::move(problem));
     }
     const char* reached = content.data();
     BeamFileEvents events(content, fileName, &reached);

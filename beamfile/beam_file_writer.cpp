@@ -17,8 +17,11 @@ std::string SerializeBeamFile(const BeamFile& file)
         nlohmann::ordered_json texts = nlohmann::ordered_json::object();
         for (auto& [key, text] : section.entries(file)) {
             if (!IsUtf8(text)) {
-                throw BeamFileError("the text of \"" + std::string(key) + "\" in \"" + std::string(section.name) +
-                                    "\" is not valid UTF-8 and cannot be saved");
+                BeamFileProblem problem;
+                problem.kind = FileProblemKind::NotUtf8;
+                problem.section = section.name;
+                problem.key = key;
+                throw BeamFileError(std::move(problem));
             }
             texts[std::string(key)] = std::move(text);
         }

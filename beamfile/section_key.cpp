@@ -15,14 +15,28 @@ void ExpandSection(BeamFile& file, std::string_view fileName)
     for (const Input input : sections::SectionInputs) {
         // A file saved from the windows holds the empty fields too.
         if (const auto& text = file.inputs.Given(input); text && !text->empty()) {
-            throw BeamFileError(std::string(fileName) + ": 'section' and '" + std::string(Describe(input).key) +
-                                "' cannot both be given: the section sets hs, bs, tw and tf");
+            BeamFileProblem problem;
+            problem.kind = FileProblemKind::SectionWithDimension;
+            problem.file = fileName;
+            problem.section = "inputs";
+            problem.key = Describe(input).key;
+            problem.line = LineOf(file, problem.section, problem.key);
+            throw BeamFileError(std::move(problem));
         }
     }
     try {
         sections::SetSectionInputs(file.inputs, sections::FindSection(*file.section));
     } catch (const sections::SectionError& error) {
-        throw BeamFileError(std::string(fileName) + ": " + error.what());
+        BeamFileProblem problem;
+        problem.kind = FileProblemKind::UnknownSection;
+        problem.file = fileName;
+        problem.section = "inputs";
+        problem.key = sections::SectionKey;
+        problem.found = *file.section;
+        problem.line = LineOf(file, problem.section, problem.key);
+        problem.reason = error.what();
+        problem.chineseReason = error.Chinese();
+        throw BeamFileError(std::move(problem));
     }
     file.section.reset();
 }

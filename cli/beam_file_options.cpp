@@ -5,6 +5,7 @@
 #include "calc/design_checks.h"
 #include "calc/problem.h"
 #include "cli/exit_status.h"
+#include "cli/problem_text.h"
 #include "cli/section_key.h"
 
 namespace srcbeam::cli {
@@ -15,7 +16,7 @@ void TakeInputsFromBeamFile(Invocation& invocation)
     try {
         file = beamfile::ReadBeamFile(*invocation.input_path);
     } catch (const beamfile::BeamFileError& error) {
-        throw CommandError(ExitStatus::InputOutput, error.what());
+        throw CommandError(ExitStatus::InputOutput, ProblemText(error.problem()));
     }
     beamfile::ConvertToSeparator(file, DecimalSeparator());
     TakeSectionFromBeamFile(invocation, file);
@@ -75,7 +76,7 @@ void SaveBeamFile(const Invocation& invocation)
     try {
         beamfile::WriteBeamFile(*invocation.save_path, file);
     } catch (const beamfile::BeamFileError& error) {
-        throw CommandError(ExitStatus::InputOutput, error.what());
+        throw CommandError(ExitStatus::InputOutput, ProblemText(error.problem()));
     }
 }
 

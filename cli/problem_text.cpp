@@ -61,4 +61,14 @@ std::string ProblemText(const Problem& problem)
     return text;
 }
 
+std::string ProblemText(const beamfile::BeamFileProblem& problem)
+{
+    return beamfile::EnglishText(problem);
+}
+
+std::string ProblemText(const study::SweepProblem& problem)
+{
+    return study::EnglishText(problem);
+}
+
 }  // namespace srcbeam::cli

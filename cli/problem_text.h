@@ -4,10 +4,19 @@
 
 #include <string>
 
+#include "beamfile/beam_file_problem.h"
 #include "calc/problem.h"
+#include "study/sweep_problem.h"
 
 namespace srcbeam::cli {
 
 [[nodiscard]] std::string ProblemText(const Problem& problem);
+
+// A beam file that cannot be read or written, in the words the browser page
+// uses too.
+[[nodiscard]] std::string ProblemText(const beamfile::BeamFileProblem& problem);
+
+// A range or list of --sweep that cannot be studied.
+[[nodiscard]] std::string ProblemText(const study::SweepProblem& problem);
 
 }  // namespace srcbeam::cli

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/checked_output.h"
+#include "cli/problem_text.h"
 #include "table/study_table.h"
 
 namespace srcbeam::cli {
@@ -14,7 +15,7 @@ study::Study PrepareSweep(const Invocation& invocation)
         CheckSettings settings = ReadCheckSettings(invocation.beam.checks);
         return {invocation.beam.inputs, settings, std::move(sweep)};
     } catch (const study::SweepError& error) {
-        throw UsageError(error.what());
+        throw UsageError(ProblemText(error.problem()));
     }
 }
 

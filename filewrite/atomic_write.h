@@ -11,17 +11,20 @@ namespace srcbeam::filewrite {
 
 // A file that could not be written. what() is "STEP: REASON" ("cannot write:
 // No space left on device"), Reason() the reason alone, for messages that name
-// the file themselves.
+// the file themselves, and Code() the system's error number where it gave one
+// (0 otherwise), for messages in another language than the system's.
 class WriteError : public std::runtime_error {
 public:
-    WriteError(const std::string& step, const std::string& reason)
-        : std::runtime_error(step.empty() ? reason : step + ": " + reason), reason_(reason)
+    WriteError(const std::string& step, const std::string& reason, int code = 0)
+        : std::runtime_error(step.empty() ? reason : step + ": " + reason), reason_(reason), code_(code)
     {
     }
     [[nodiscard]] const std::string& Reason() const noexcept { return reason_; }
+    [[nodiscard]] int Code() const noexcept { return code_; }
 
 private:
     std::string reason_;
+    int code_;
 };
 
 // Replaces a regular file, or creates it, so that it holds either its old

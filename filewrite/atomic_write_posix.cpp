@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& step, int error = errno)
 {
-    throw WriteError(step, std::strerror(error));
+    throw WriteError(step, std::strerror(error), error);
 }
 
 // Writes everything or fails: write() may take a part, and a signal may

@@ -17,19 +17,13 @@
 namespace srcbeam::study {
 namespace {
 
-std::string Quoted(std::string_view text)
+[[noreturn]] void Refuse(SweepProblemKind kind, std::optional<Input> input, std::string_view found = {})
 {
-    return "'" + std::string(text) + "'";
-}
-
-std::string KeyOf(Input input)
-{
-    return std::string(Describe(input).key);
-}
-
-std::string CaptionOf(Input input)
-{
-    return std::string(Describe(input).caption);
+    SweepProblem problem;
+    problem.kind = kind;
+    problem.input = input;
+    problem.found = found;
+    throw SweepError(std::move(problem));
 }
 
 // The number as the calculation reads it, before it is stored as a double;
@@ -47,22 +41,39 @@ std::optional<Ext> NumberOf(std::string_view text)
     }
 }
 
-Ext RequireNumber(Input input, std::string_view text, std::string_view role, std::string_view chineseRole)
+Ext RequireNumber(Input input, std::string_view text, RangePart part)
 {
     if (const auto number = NumberOf(text)) {
         return *number;
     }
-    throw SweepError(Quoted(text) + " is not a number (" + std::string(role) + " of " + KeyOf(input) + ")",
-                     CaptionOf(input) + "的" + std::string(chineseRole) + " " + Quoted(text) + " 不是数值");
+    SweepProblem problem;
+    problem.kind = SweepProblemKind::NotANumber;
+    problem.input = input;
+    problem.part = part;
+    problem.found = text;
+    throw SweepError(std::move(problem));
 }
 
 void RequireCount(Input input, double count)
 {
     if (count > MaxPoints) {
-        const std::string counted = std::to_string(static_cast<unsigned long long>(count));
-        throw SweepError(KeyOf(input) + " would take " + counted + " values, more than " + std::to_string(MaxPoints),
-                         "取值点数 " + counted + " 超过上限 " + std::to_string(MaxPoints));
+        SweepProblem problem;
+        problem.kind = SweepProblemKind::TooManyValues;
+        problem.input = input;
+        problem.count = static_cast<unsigned long long>(count);
+        throw SweepError(std::move(problem));
     }
+}
+
+[[noreturn]] void RefuseDirection(Input input, std::string_view from, std::string_view to, std::string_view step)
+{
+    SweepProblem problem;
+    problem.kind = SweepProblemKind::WrongDirection;
+    problem.input = input;
+    problem.from = from;
+    problem.to = to;
+    problem.step = step;
+    throw SweepError(std::move(problem));
 }
 
 std::int32_t RequireGradePosition(std::string_view text)
@@ -72,8 +83,7 @@ std::int32_t RequireGradePosition(std::string_view text)
             return *position;
         }
     }
-    throw SweepError("concrete must be one of " + ConcreteGradeNameList() + ", not " + Quoted(text),
-                     "混凝土强度等级应为 " + ConcreteGradeNameList() + " 之一，而不是 " + Quoted(text));
+    Refuse(SweepProblemKind::NotAGrade, Input::ConcreteGrade, text);
 }
 
 Sweep ConcreteRange(std::string_view from, std::string_view to, std::string_view step)
@@ -85,18 +95,15 @@ Sweep ConcreteRange(std::string_view from, std::string_view to, std::string_view
         const auto read = NumberOf(step);
         const double number = read ? read->ToDouble() : std::nan("");
         if (!(number == std::trunc(number) && std::fabs(number) <= 100.0)) {
-            throw SweepError("the step of concrete counts grades and must be a whole number, not " + Quoted(step),
-                             "混凝土强度等级的步长是等级个数，应为整数，而不是 " + Quoted(step));
+            Refuse(SweepProblemKind::GradeStepNotWhole, Input::ConcreteGrade, step);
         }
         stride = static_cast<std::int32_t>(number);
     }
     if (stride == 0) {
-        throw SweepError("the step of concrete must not be 0", "步长不能为 0");
+        Refuse(SweepProblemKind::ZeroStep, Input::ConcreteGrade);
     }
     if ((last - first) * stride < 0) {
-        throw SweepError(
-            "a step of " + std::string(step) + " never reaches " + std::string(to) + " from " + std::string(from),
-            "步长的方向与从起点到终点的方向相反");
+        RefuseDirection(Input::ConcreteGrade, from, to, step);
     }
     Sweep sweep{Input::ConcreteGrade, true, {}, false};
     for (std::int32_t position = first; stride > 0 ? position <= last : position >= last; position += stride) {
@@ -160,26 +167,26 @@ Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::st
 {
     const InputInfo& info = Describe(input);
     if (info.kind == InputKind::SteelGrade) {
-        throw SweepError(KeyOf(input) + " takes no range; give a list of values such as " + KeyOf(input) + "=Q235" +
-                             std::string(ListSeparator()) + "Q345",
-                         CaptionOf(input) + "不能按范围取值，请给出取值列表");
+        SweepProblem problem;
+        problem.kind = SweepProblemKind::NoRange;
+        problem.input = input;
+        problem.listSeparator = ListSeparator();
+        throw SweepError(std::move(problem));
     }
     if (info.kind == InputKind::ConcreteGrade) {
         return ConcreteRange(from, to, step);
     }
-    const Ext first = RequireNumber(input, from, "FROM", "起点");
-    const Ext last = RequireNumber(input, to, "TO", "终点");
-    const Ext stride = RequireNumber(input, step, "STEP", "步长");
+    const Ext first = RequireNumber(input, from, RangePart::From);
+    const Ext last = RequireNumber(input, to, RangePart::To);
+    const Ext stride = RequireNumber(input, step, RangePart::Step);
     if (stride == Ext(0)) {
-        throw SweepError("the step of " + KeyOf(input) + " must not be 0", "步长不能为 0");
+        Refuse(SweepProblemKind::ZeroStep, input);
     }
     // Steps from FROM to TO, with a little slack so that a TO reached only
     // up to rounding (0.1:1:0.1) still counts.
     const double steps = ((last - first) / stride).ToDouble();
     if (steps < -1e-9) {
-        throw SweepError(
-            "a step of " + std::string(step) + " never reaches " + std::string(to) + " from " + std::string(from),
-            "步长的方向与从起点到终点的方向相反");
+        RefuseDirection(input, from, to, step);
     }
     const double exactCount = std::floor(std::max(steps, 0.0) + 1e-9) + 1;
     // Checked before it becomes an integer: 1:1E300:1 has no count that fits.
@@ -198,7 +205,7 @@ Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::st
         }
         const double rounded = value.ToDouble();
         if (!std::isfinite(rounded)) {
-            throw SweepError("the range of " + KeyOf(input) + " leaves the range of numbers", "取值超出数值范围");
+            Refuse(SweepProblemKind::LeavesNumbers, input);
         }
         sweep.values.push_back({ShortestText(rounded), rounded});
     }
@@ -208,7 +215,7 @@ Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::st
 Sweep MakeList(Input input, const std::vector<std::string>& texts)
 {
     if (texts.empty()) {
-        throw SweepError("no values given for " + KeyOf(input), "没有给出取值");
+        Refuse(SweepProblemKind::NoValues, input);
     }
     RequireCount(input, static_cast<double>(texts.size()));
     const InputKind kind = Describe(input).kind;
@@ -216,7 +223,7 @@ Sweep MakeList(Input input, const std::vector<std::string>& texts)
     for (const std::string& text : texts) {
         double x = static_cast<double>(sweep.values.size());
         if (kind == InputKind::Number) {
-            x = RequireNumber(input, text, "a value", "取值").ToDouble();
+            x = RequireNumber(input, text, RangePart::Value).ToDouble();
         } else if (kind == InputKind::ConcreteGrade) {
             RequireGradePosition(text);
         } else {
@@ -225,8 +232,7 @@ Sweep MakeList(Input input, const std::vector<std::string>& texts)
                 known = known || grade == text;
             }
             if (!known) {
-                throw SweepError("steel must be Q235 or Q345, not " + Quoted(text),
-                                 "型钢钢号应为 Q235 或 Q345，而不是 " + Quoted(text));
+                Refuse(SweepProblemKind::NotASteelGrade, input, text);
             }
         }
         sweep.values.push_back({text, x});
@@ -258,7 +264,12 @@ Sweep MakeSectionList(const std::vector<std::string>& texts)
         try {
             chosen[static_cast<std::size_t>(&sections::FindSection(text) - table.data())] = true;
         } catch (const sections::SectionError& error) {
-            throw SweepError(error.what(), error.Chinese());
+            SweepProblem problem;
+            problem.kind = SweepProblemKind::Section;
+            problem.found = text;
+            problem.reason = error.what();
+            problem.chineseReason = error.Chinese();
+            throw SweepError(std::move(problem));
         }
     }
     std::vector<std::size_t> order;
@@ -268,7 +279,7 @@ Sweep MakeSectionList(const std::vector<std::string>& texts)
         }
     }
     if (order.empty()) {
-        throw SweepError("no values given for section", "没有给出取值");
+        Refuse(SweepProblemKind::NoValues, std::nullopt);
     }
     std::stable_sort(order.begin(), order.end(),
                      [&table](std::size_t left, std::size_t right) { return table[left].mass < table[right].mass; });
@@ -283,21 +294,22 @@ Sweep ParseSweep(std::string_view spec)
 {
     const auto equals = spec.find('=');
     if (equals == std::string_view::npos) {
-        throw SweepError("--sweep needs KEY=FROM:TO:STEP or KEY=V1" + std::string(ListSeparator()) + "V2...",
-                         "参数分析需要 键=起点:终点:步长");
+        SweepProblem problem;
+        problem.kind = SweepProblemKind::NotKeyValues;
+        problem.listSeparator = ListSeparator();
+        throw SweepError(std::move(problem));
     }
     const std::string_view key = spec.substr(0, equals);
     if (key == sections::SectionKey) {
         const std::string_view values = spec.substr(equals + 1);
         if (values.find(':') != std::string_view::npos) {
-            throw SweepError("section takes a list of sections or a series such as section=HN, not a range",
-                             "型钢截面不能按范围取值，请给出截面列表或系列代号（如 HN）");
+            Refuse(SweepProblemKind::SectionRange, std::nullopt, values);
         }
         return MakeSectionList(Split(values, ListSeparator()));
     }
     const auto input = FindInput(key);
     if (!input) {
-        throw SweepError("unknown key " + Quoted(key), "未知的输入 " + Quoted(key));
+        Refuse(SweepProblemKind::UnknownKey, std::nullopt, key);
     }
     const std::string_view values = spec.substr(equals + 1);
     if (values.find(':') == std::string_view::npos) {
@@ -306,8 +318,7 @@ Sweep ParseSweep(std::string_view spec)
     const std::vector<std::string> parts = Split(values, ":");
     const bool stepOptional = Describe(*input).kind == InputKind::ConcreteGrade;
     if (parts.size() > 3 || (parts.size() < 3 && !(stepOptional && parts.size() == 2))) {
-        throw SweepError("the range of " + std::string(key) + " must be FROM:TO:STEP, not " + Quoted(values),
-                         "范围应写作 起点:终点:步长");
+        Refuse(SweepProblemKind::RangeForm, input, values);
     }
     return MakeRange(*input, parts[0], parts[1], parts.size() == 3 ? parts[2] : std::string_view{});
 }

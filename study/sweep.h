@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/inputs.h"
+#include "study/sweep_problem.h"
 
 namespace srcbeam::study {
 
@@ -17,18 +19,17 @@ namespace srcbeam::study {
 // second of calculation.
 inline constexpr std::size_t MaxPoints = 10000;
 
-// A range or list that cannot be studied; the message names the problem in
-// English (command line) and in Chinese (the study window).
+// A range or list that cannot be studied. what() is the problem in the
+// command's words; problem() the facts, for the study window's.
 class SweepError : public std::runtime_error {
 public:
-    SweepError(const std::string& english, std::string chinese)
-        : std::runtime_error(english), chinese_(std::move(chinese))
+    explicit SweepError(SweepProblem problem) : std::runtime_error(EnglishText(problem)), problem_(std::move(problem))
     {
     }
-    [[nodiscard]] const std::string& Chinese() const noexcept { return chinese_; }
+    [[nodiscard]] const SweepProblem& problem() const noexcept { return problem_; }
 
 private:
-    std::string chinese_;
+    SweepProblem problem_;
 };
 
 struct SweepValue {

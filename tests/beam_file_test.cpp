@@ -133,6 +133,13 @@ TEST_P(BrokenFileTest, IsRefusedWithTheLineAndWhatIsWrong)
         ADD_FAILURE() << "accepted";
     } catch (const BeamFileError& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().message);
+        // The facts the windows word it from name the same file and line.
+        EXPECT_EQ(error.problem().file, "beam.srcbeam");
+        const std::string& message = GetParam().message;
+        const auto at = message.find(", line ");
+        const std::size_t line =
+            at == std::string::npos ? 0 : std::stoul(message.substr(at + std::string_view(", line ").size()));
+        EXPECT_EQ(error.problem().line, line);
     }
 }
 

@@ -112,7 +112,6 @@ TEST_F(SweepTest, RangesThatCannotBeStudiedAreRefusedWithTheirReason)
             ADD_FAILURE() << "accepted";
         } catch (const SweepError& error) {
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
-            EXPECT_FALSE(error.Chinese().empty());
         }
     }
 }

@@ -6,15 +6,20 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include "beamfile/section_key.h"
 #include "calc/decimal_separator.h"
+#include "calc/design_checks.h"
+#include "calc/problem.h"
 #include "ui/error_box.h"
+#include "ui/problem_text.h"
 #include "ui/session.h"
 #include "ui/shell.h"
 #include "ui/window_fields.h"
@@ -48,6 +53,43 @@ QString droppedFile(const QMimeData* data)
 QString displayPath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Qt's own file dialog opens with fixed, narrow columns: size, type and date
+// are cut to "488…tes". The details columns take the width of what they show
+// and the name the rest, in a dialog that still fits a 1366 × 768 screen. A
+// native dialog has neither the view nor the problem.
+void sizeFileDialog(QFileDialog& dialog)
+{
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(860, 520)));
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+}
+
+// The environment class is a list in the windows, which cannot show a class
+// that does not exist: such a file would open as class 一 without a word.
+// It is refused as the command refuses it. Other check texts open as they
+// stand and are explained where they are used.
+void requireListedEnvironment(const beamfile::BeamFile& file, const std::string& fileName)
+{
+    CheckTexts environment;
+    if (const auto& text = file.check.Given(CheckInput::Environment)) {
+        environment.Set(CheckInput::Environment, *text);
+    }
+    try {
+        (void)ReadCheckSettings(environment);
+    } catch (const ProblemError& error) {
+        Problem problem = error.problem();
+        problem.file = fileName;
+        problem.first_line = problem.last_line = beamfile::LineOf(file, "check", Describe(CheckInput::Environment).key);
+        throw ProblemError(std::move(problem));
+    }
 }
 
 }  // namespace
@@ -90,8 +132,12 @@ bool BeamFileActions::openFile(const QString& path)
         file = beamfile::ReadBeamFile(toStdString(displayPath(path)));
         beamfile::ConvertToSeparator(file, DecimalSeparator());
         beamfile::ExpandSection(file, toStdString(displayPath(path)));
+        requireListedEnvironment(file, toStdString(displayPath(path)));
     } catch (const beamfile::BeamFileError& error) {
-        showErrorBox(QString::fromStdString(error.what()));
+        showErrorBox(problemText(error.problem()));
+        return false;
+    } catch (const ProblemError& error) {
+        showErrorBox(problemText(error.problem()));
         return false;
     }
     session_.load(file, path);
@@ -104,7 +150,7 @@ bool BeamFileActions::saveFile(const QString& path)
     try {
         beamfile::WriteBeamFile(toStdString(displayPath(path)), session_.contents());
     } catch (const beamfile::BeamFileError& error) {
-        showErrorBox(QString::fromStdString(error.what()));
+        showErrorBox(problemText(error.problem()));
         return false;
     }
     session_.saved(path);
@@ -119,10 +165,13 @@ QString BeamFileActions::currentFile() const
 
 void BeamFileActions::open()
 {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("打开"),
-                                                      QFileInfo(currentFile()).path(), QString::fromUtf8(FileFilter));
-    if (!path.isEmpty()) {
-        openFile(path);
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("打开"), QFileInfo(currentFile()).path(),
+                       QString::fromUtf8(FileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    sizeFileDialog(dialog);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        openFile(dialog.selectedFiles().front());
     }
 }
 
@@ -141,6 +190,7 @@ void BeamFileActions::saveAs()
                        currentFile().isEmpty() ? QDir::homePath() : currentFile(), QString::fromUtf8(FileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("srcbeam"));
+    sizeFileDialog(dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         saveFile(dialog.selectedFiles().front());
     }

@@ -307,7 +307,7 @@ void StudyWindow::run()
         next = std::make_shared<study::Study>(windowTexts(), ReadCheckSettings(checkTexts()), std::move(sweep));
     } catch (const study::SweepError& error) {
         clearResults();
-        status_->setText(toQString(error.Chinese()));
+        status_->setText(problemText(error.problem()));
         return;
     } catch (const ProblemError& error) {
         clearResults();

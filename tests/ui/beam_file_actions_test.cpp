@@ -242,8 +242,8 @@ private slots:
         ErrorBoxCatcher catcher;
         QVERIFY(!w.files.openFile(path));
         QCOMPARE(catcher.count, 1);
-        QCOMPARE(catcher.text, path + QStringLiteral(", line 3: the file is of version 7, written by a newer "
-                                                     "srcbeam; this one reads version 1"));
+        QCOMPARE(catcher.text, path + QStringLiteral("，第 3 行：文件版本为 7，由较新的程序保存；本程序只能打开版本 1 "
+                                                     "的文件。"));
         QStringList after;
         for (const InputInfo& info : InputTable) {
             after << w.field(info.input);
@@ -261,7 +261,7 @@ private slots:
         ErrorBoxCatcher catcher;
         QVERIFY(!w.files.saveFile(QStringLiteral("/dev/full")));
         QCOMPARE(catcher.count, 1);
-        QCOMPARE(catcher.text, QStringLiteral("cannot save /dev/full: cannot write: No space left on device"));
+        QCOMPARE(catcher.text, QStringLiteral("无法保存 /dev/full：磁盘空间不足。"));
     }
 
     void aFileDroppedOnEitherWindowOpens()

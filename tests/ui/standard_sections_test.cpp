@@ -222,7 +222,7 @@ private slots:
         ErrorBoxCatcher catcher;
         QVERIFY(!files.openFile(write("both.srcbeam", R"("section": "HN400×200×8×13", "tw": "8")")));
         QCOMPARE(catcher.count, 1);
-        QVERIFY(catcher.text.contains(QStringLiteral("'section' and 'tw'")));
+        QVERIFY(catcher.text.contains(QStringLiteral("第 1 行：同时给出了型钢截面和腹板厚度")));
         QCOMPARE(w.steelFields(), before);
 
         QVERIFY(files.openFile(write("section.srcbeam", R"("h": "800", "section": "hn600x200x11x17")")));
