@@ -5,6 +5,7 @@
 
 #include "calc/decimal_separator.h"
 #include "web/page_session.h"
+#include "web/study_session.h"
 
 namespace {
 
@@ -41,4 +42,6 @@ EMSCRIPTEN_BINDINGS(srcbeam)
     emscripten::function("readBeamFile", &srcbeam::web::ReadBeamFileJson);
     emscripten::function("writeBeamFile", &srcbeam::web::WriteBeamFileJson);
     emscripten::function("convertSeparator", &srcbeam::web::ConvertSeparatorJson);
+    emscripten::function("studyChoices", &srcbeam::web::StudyChoicesJson);
+    emscripten::function("runStudy", &srcbeam::web::RunStudyJson);
 }

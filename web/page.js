@@ -223,6 +223,11 @@
     document.querySelector('main').hidden = false;
     showChecks();
     openLink();
+    // The parts of the page beside the two windows, registered by their own
+    // scripts, which read the windows' fields as they stand.
+    for (const part of Module.pageParts || []) {
+      part({ tables, separator, inputTexts: () => fieldTexts(tables.inputs, 'input-') });
+    }
     document.body.dataset.ready = String(performance.now());
   }
 
