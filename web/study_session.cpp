@@ -54,12 +54,17 @@ std::vector<std::string> SplitList(std::string_view text)
 
 // The texts of both windows, as the study window reads them: an empty load
 // field is a load not given, so the serviceability run follows only when
-// one is typed.
+// one is typed. An input not sent takes its start text, as on the command
+// line.
 InputTexts BaseInputs(const json& object)
 {
     InputTexts texts;
     for (const InputInfo& info : InputTable) {
-        const std::string text = Text(object, std::string(info.key).c_str());
+        const auto found = object.find(std::string(info.key));
+        if (found == object.end() || !found->is_string()) {
+            continue;
+        }
+        const std::string text = found->get<std::string>();
         if (!(IsLoad(info.input) && text.empty())) {
             texts.Set(info.input, text);
         }
