@@ -122,9 +122,10 @@ json ChartOf(const study::Study& study, const std::vector<std::size_t>& order, R
     if (std::any_of(checkLine.begin(), checkLine.end(), [](const auto& y) { return y.has_value(); })) {
         const CheckInfo& check = Describe(*study::CheckOf(result));
         const bool action = check.check == Check::Bending || check.check == Check::Shear;
-        std::string name = action ? "设计值 " + std::string(check.demand_symbol)
-                                  : "限值 " + std::string(check.capacity_symbol);
-        const auto first = std::find_if(checkLine.begin(), checkLine.end(), [](const auto& y) { return y.has_value(); });
+        std::string name =
+            action ? "设计值 " + std::string(check.demand_symbol) : "限值 " + std::string(check.capacity_symbol);
+        const auto first =
+            std::find_if(checkLine.begin(), checkLine.end(), [](const auto& y) { return y.has_value(); });
         const bool constant =
             std::all_of(checkLine.begin(), checkLine.end(), [&](const auto& y) { return !y || *y == **first; });
         if (constant) {
@@ -138,7 +139,8 @@ json ChartOf(const study::Study& study, const std::vector<std::size_t>& order, R
         for (const bool gap : where) {
             ys.push_back(gap ? json(low) : json(nullptr));
         }
-        series.push_back({{"kind", "gap"}, {"name", "无值：" + (reason.empty() ? std::string("未计算") : reason)}, {"y", ys}});
+        series.push_back(
+            {{"kind", "gap"}, {"name", "无值：" + (reason.empty() ? std::string("未计算") : reason)}, {"y", ys}});
     }
 
     json x = json::array();
@@ -238,8 +240,8 @@ json StudyChartData(const study::Study& study)
         }
     }
     const InputInfo& varied = Describe(sweep.input);
-    return {{"xTitle", sweep.sections ? std::string("型钢每米质量 (kg/m)")
-                                      : TitleOf(varied.caption, varied.symbol, varied.unit)},
+    return {{"xTitle",
+             sweep.sections ? std::string("型钢每米质量 (kg/m)") : TitleOf(varied.caption, varied.symbol, varied.unit)},
             {"labels", labels},
             {"passing", passing},
             {"charts", charts}};

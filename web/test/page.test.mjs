@@ -9,7 +9,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium, openPage } from './browser.mjs';
-import { webBuild } from './reference.mjs';
+import { spawnSync } from 'node:child_process';
+import { nativeCalc, webBuild } from './reference.mjs';
 
 const pageFile = path.join(webBuild, 'index.html');
 const pageUrl = pathToFileURL(pageFile).href;
@@ -150,4 +151,79 @@ test('a German browser: the comma as decimal separator, typed and shown', async 
   } finally {
     await german.close();
   }
+});
+
+// The colours of a chart's curve and of the passing value's line, as drawn.
+async function chartColours(page, result) {
+  return page.locator(`.study-chart[data-result="${result}"] canvas`).evaluate((canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const near = (i, [r, g, b]) => Math.abs(data[i] - r) + Math.abs(data[i + 1] - g) + Math.abs(data[i + 2] - b) < 24;
+    const found = { curve: 0, passing: 0, check: 0 };
+    for (let i = 0; i < data.length; i += 4) {
+      if (near(i, [0x1f, 0x5f, 0xa8])) found.curve++;
+      if (near(i, [0x1a, 0x8a, 0x3a])) found.passing++;
+      if (near(i, [0xc0, 0x30, 0x30])) found.check++;
+    }
+    return found;
+  });
+}
+
+test('参数分析: the study of the beam on the page, its table as the command writes it, the charts drawn', async () => {
+  const page = await openPage(browser.context, pageUrl + '#' + new URLSearchParams({ ...workedMain, ...workedCrack }));
+  await page.click('#show-study');
+  assert.ok(await page.isVisible('#study-window'));
+  await page.selectOption('#study-varied', 'h');
+  assert.equal(await page.getAttribute('#study-from', 'placeholder'), '当前值 600');
+  await page.fill('#study-from', '450');
+  await page.fill('#study-to', '650');
+  await page.fill('#study-step', '25');
+  await page.fill('#study-check-design-moment', '500');
+  await page.click('#study-run');
+  await page.waitForSelector('#study-table tbody tr');
+  assert.equal(await page.textContent('#study-status'), '计算了 9 个点；最小满足值 h = 575 mm（受弯承载力控制）');
+
+  // The command, given every field of the page but the varied one.
+  const texts = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#main-inputs input, #crack-inputs input'), (field) => [field.id.slice(6), field.value]),
+  );
+  const args = texts.filter(([key]) => key !== 'h').map(([key, text]) => key + '=' + text);
+  const native = spawnSync(nativeCalc, ['--decimal-separator=.', '--sweep', 'h=450:650:25', ...args, 'design-moment=500'], {
+    encoding: 'utf8',
+  });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#study-export')]);
+  assert.equal(download.suggestedFilename(), '参数分析.csv');
+  assert.equal(readFileSync(await download.path(), 'utf8'), native.stdout);
+  const rows = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#study-table tr'), (row) => Array.from(row.cells, (cell) => cell.textContent).join(',')),
+  );
+  assert.deepEqual(rows, native.stdout.trimEnd().split('\r\n'));
+  assert.equal(await page.textContent('#study-table tr.passing td'), '575');
+
+  // A chart per result; the passing value's line on each, the design
+  // moment's line on the bending chart, and the legend naming them.
+  const drawn = await page.locator('.study-chart').evaluateAll((charts) => charts.map((chart) => chart.dataset.result));
+  assert.deepEqual(drawn, Object.keys(workedTexts));
+  for (const result of drawn) {
+    const colours = await chartColours(page, result);
+    assert.ok(colours.curve > 200 && colours.passing > 100, `${result}: ${JSON.stringify(colours)}`);
+  }
+  assert.ok((await chartColours(page, 'bending')).check > 100);
+  const legend = await page.locator('.study-chart[data-result="bending"] .u-legend').textContent();
+  assert.match(legend, /设计值 M = 500 kN\.m/);
+  assert.match(legend, /最小满足值 h = 575 mm（受弯承载力控制）/);
+  await page.screenshot({ path: path.join(webBuild, 'page-study.png'), fullPage: true });
+
+  // What cannot be studied: the reason in the status line, nothing drawn.
+  await page.fill('#study-step', '0');
+  await page.click('#study-run');
+  await page.waitForFunction(() => document.getElementById('study-status').textContent === '步长不能为 0');
+  assert.equal(await page.locator('.study-chart').count(), 0);
+  assert.ok(await page.isDisabled('#study-export'));
+  // The steel grade takes a list only; the section a series to start with.
+  await page.selectOption('#study-varied', 'steel');
+  assert.ok(await page.isDisabled('#study-from'));
+  assert.equal(await page.inputValue('#study-list'), 'Q235,Q345');
+  await page.selectOption('#study-varied', 'section');
+  assert.equal(await page.inputValue('#study-list'), 'HN');
+  await page.close();
 });
