@@ -25,6 +25,27 @@ std::string Checks(const std::string& checkTextsJson)
     return Session().Checks(checkTextsJson);
 }
 
+srcbeam::web::StudySession& Study()
+{
+    static srcbeam::web::StudySession study;
+    return study;
+}
+
+std::string StartStudy(const std::string& requestJson)
+{
+    return Study().Start(requestJson);
+}
+
+std::size_t ContinueStudy(std::size_t count)
+{
+    return Study().RunNext(count);
+}
+
+std::string StudyResults(bool canceled)
+{
+    return Study().Results(canceled);
+}
+
 bool SetSeparator(const std::string& character)
 {
     return srcbeam::SetDecimalSeparator(character);
@@ -44,4 +65,7 @@ EMSCRIPTEN_BINDINGS(srcbeam)
     emscripten::function("convertSeparator", &srcbeam::web::ConvertSeparatorJson);
     emscripten::function("studyChoices", &srcbeam::web::StudyChoicesJson);
     emscripten::function("runStudy", &srcbeam::web::RunStudyJson);
+    emscripten::function("startStudy", &StartStudy);
+    emscripten::function("continueStudy", &ContinueStudy);
+    emscripten::function("studyResults", &StudyResults);
 }

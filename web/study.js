@@ -191,18 +191,54 @@
     byId('study-status').className = problem ? 'problem' : '';
   }
 
-  function run() {
-    clearResults();
-    const reply = JSON.parse(Module.runStudy(JSON.stringify(request())));
-    if (reply.error !== undefined) {
-      showStatus(reply.error, true);
-      return;
-    }
+  // A slice of points short enough that the page answers between slices
+  // and the progress bar moves.
+  const SliceMilliseconds = 30;
+  let running = false;
+  let canceled = false;
+
+  function finish() {
+    running = false;
+    byId('study-run').disabled = false;
+    byId('study-cancel').disabled = true;
+    byId('study-progress').hidden = true;
+    const reply = JSON.parse(Module.studyResults(canceled));
     showStatus(reply.status, false);
     for (const chart of reply.chart.charts) showChart(reply.chart, chart);
     showTable(reply);
     csv = reply.csv;
     byId('study-export').disabled = reply.rows.length === 0;
+  }
+
+  function runSlice(total) {
+    const start = performance.now();
+    let done = 0;
+    while (!canceled && done < total && performance.now() - start < SliceMilliseconds) {
+      done = Module.continueStudy(16);
+    }
+    byId('study-progress').value = done;
+    if (canceled || done >= total) finish();
+    else setTimeout(() => runSlice(total), 0);
+  }
+
+  function run() {
+    if (running) return;
+    clearResults();
+    const reply = JSON.parse(Module.startStudy(JSON.stringify(request())));
+    if (reply.error !== undefined) {
+      showStatus(reply.error, true);
+      return;
+    }
+    running = true;
+    canceled = false;
+    byId('study-run').disabled = true;
+    byId('study-cancel').disabled = false;
+    const progress = byId('study-progress');
+    progress.max = reply.total;
+    progress.value = 0;
+    progress.hidden = false;
+    showStatus('正在计算…', false);
+    setTimeout(() => runSlice(reply.total), 0);
   }
 
   function exportTable() {
@@ -221,10 +257,9 @@
     for (const row of page.tables.checkInputs) checkField(row);
     byId('study-varied').addEventListener('change', variedChanged);
     variedChanged();
-    byId('study-run').addEventListener('click', () => {
-      showStatus('正在计算…', false);
-      // Lets the status show before a long study.
-      setTimeout(run, 0);
+    byId('study-run').addEventListener('click', run);
+    byId('study-cancel').addEventListener('click', () => {
+      canceled = true;
     });
     byId('study-export').addEventListener('click', exportTable);
     byId('show-study').addEventListener('click', () => {

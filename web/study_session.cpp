@@ -115,10 +115,12 @@ private:
     json rows_ = json::array();
 };
 
-std::string StatusOf(const study::Study& study)
+std::string StatusOf(const study::Study& study, bool canceled)
 {
     const std::size_t done = study.Points().size();
-    std::string status = "计算了 " + std::to_string(done) + " 个点";
+    std::string status = canceled ? "已取消：计算了 " + std::to_string(done) + " / " +
+                                        std::to_string(study.Values().values.size()) + " 个点"
+                                  : "计算了 " + std::to_string(done) + " 个点";
     const bool sections = study.Values().sections;
     if (study.FirstSatisfied()) {
         status += (sections ? "；最轻的满足截面 " : "；最小满足值 ") + PassingValueText(study);
@@ -181,43 +183,70 @@ std::string StudyChoicesJson()
     return Dump(choices);
 }
 
-std::string RunStudyJson(const std::string& requestJson)
+std::string StudySession::Start(const std::string& requestJson)
 {
+    study_.reset();
     json request = json::parse(requestJson, nullptr, false);
     if (!request.is_object()) {
         request = json::object();
     }
-    std::optional<study::Study> study;
     try {
         // The range first, as the study window reads it.
         study::Sweep sweep = SweepOf(request);
         const CheckSettings settings = ReadCheckSettings(BaseChecks(request.value("check", json::object())));
-        study.emplace(BaseInputs(request.value("inputs", json::object())), settings, std::move(sweep));
+        study_.emplace(BaseInputs(request.value("inputs", json::object())), settings, std::move(sweep));
     } catch (const study::SweepError& error) {
         return Dump({{"error", error.Chinese()}});
     } catch (const ProblemError& error) {
         return Dump({{"error", "验算输入有误：" + CheckProblemText(error.problem()).value_or(std::string())}});
     }
-    study->RunAll();
+    return Dump({{"total", study_->Values().values.size()}});
+}
 
+std::size_t StudySession::RunNext(std::size_t count)
+{
+    if (study_) {
+        study_->RunNext(count);
+        return study_->Points().size();
+    }
+    return 0;
+}
+
+std::string StudySession::Results(bool canceled) const
+{
+    if (!study_) {
+        return Dump({{"error", "没有参数分析"}});
+    }
+    const study::Study& study = *study_;
     std::string csv;
     table::CsvWriter csvWriter([&csv](std::string_view bytes) { csv += bytes; });
-    const bool failed = table::WriteStudyTable(*study, csvWriter);
+    const bool failed = table::WriteStudyTable(study, csvWriter);
     csvWriter.Finish();
     CellRows cells;
-    (void)table::WriteStudyTable(*study, cells);
+    (void)table::WriteStudyTable(study, cells);
     json& rows = cells.Rows();
     json header = rows.empty() ? json::array() : rows.front();
     if (!rows.empty()) {
         rows.erase(rows.begin());
     }
-    return Dump({{"status", StatusOf(*study)},
+    return Dump({{"status", StatusOf(study, canceled && !study.Finished())},
                  {"csv", csv},
                  {"header", header},
                  {"rows", rows},
                  {"failed", failed},
-                 {"passingRow", study->FirstSatisfied() ? json(*study->FirstSatisfied()) : json(nullptr)},
-                 {"chart", StudyChartData(*study)}});
+                 {"passingRow", study.FirstSatisfied() ? json(*study.FirstSatisfied()) : json(nullptr)},
+                 {"chart", StudyChartData(study)}});
+}
+
+std::string RunStudyJson(const std::string& requestJson)
+{
+    StudySession session;
+    const std::string started = session.Start(requestJson);
+    if (!session.Running()) {
+        return started;
+    }
+    session.RunNext(study::MaxPoints);
+    return session.Results(false);
 }
 
 }  // namespace srcbeam::web

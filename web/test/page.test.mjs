@@ -219,6 +219,20 @@ test('参数分析: the study of the beam on the page, its table as the command 
   await page.waitForFunction(() => document.getElementById('study-status').textContent === '步长不能为 0');
   assert.equal(await page.locator('.study-chart').count(), 0);
   assert.ok(await page.isDisabled('#study-export'));
+  // A long study runs in slices, with progress, and stops at 取消 with what
+  // it has.
+  await page.fill('#study-to', '10449');
+  await page.fill('#study-step', '1');
+  await page.click('#study-run');
+  assert.ok(await page.isVisible('#study-progress'));
+  assert.ok(await page.isDisabled('#study-run'));
+  await page.click('#study-cancel');
+  await page.waitForFunction(() => document.getElementById('study-status').textContent.startsWith('已取消'));
+  const status = await page.textContent('#study-status');
+  const done = Number(status.match(/^已取消：计算了 (\d+) \/ 10000 个点/)[1]);
+  assert.ok(done < 10000, status);
+  assert.equal(await page.locator('#study-table tbody tr').count(), done);
+  assert.ok(await page.isHidden('#study-progress'));
   // The steel grade takes a list only; the section a series to start with.
   await page.selectOption('#study-varied', 'steel');
   assert.ok(await page.isDisabled('#study-from'));
