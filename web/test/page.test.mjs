@@ -224,9 +224,11 @@ test('参数分析: the study of the beam on the page, its table as the command 
   await page.fill('#study-to', '10449');
   await page.fill('#study-step', '1');
   await page.click('#study-run');
-  assert.ok(await page.isVisible('#study-progress'));
-  assert.ok(await page.isDisabled('#study-run'));
-  await page.click('#study-cancel');
+  await page.waitForFunction(() => document.getElementById('study-progress').value > 0);
+  // Pressed between two slices, as a person would, and not after the last.
+  await page.evaluate(() => {
+    if (document.getElementById('study-run').disabled) document.getElementById('study-cancel').click();
+  });
   await page.waitForFunction(() => document.getElementById('study-status').textContent.startsWith('已取消'));
   const status = await page.textContent('#study-status');
   const done = Number(status.match(/^已取消：计算了 (\d+) \/ 10000 个点/)[1]);
