@@ -123,8 +123,10 @@
       if (chart.star !== null) {
         const y = plot.valToPos(chart.star, 'y', true);
         star(context, x, y, 8 * devicePixelRatio);
-        context.font = 12 * devicePixelRatio + 'px sans-serif';
-        context.fillText('控制验算', x + 10 * devicePixelRatio, y - 8 * devicePixelRatio);
+        context.font = ChartFont.replace('12px', 12 * devicePixelRatio + 'px');
+        context.textAlign = 'left';
+        context.textBaseline = 'bottom';
+        context.fillText('控制验算', x + 10 * devicePixelRatio, y - 6 * devicePixelRatio);
       }
       context.restore();
     };

@@ -240,9 +240,13 @@ test('the study: the rows of the command’s --sweep, the status and the charts�
       assert.deepEqual(drawn.x, [...drawn.x].sort((a, b) => a - b), study.name);
       const curve = drawn.series.find((series) => series.kind === 'curve').y;
       const gaps = drawn.series.filter((series) => series.kind === 'gap');
+      // A section that does not fit has no design line either.
+      const check = drawn.series.find((series) => series.kind === 'check');
+      const misfits = gaps.filter((gap) => gap.name.startsWith('无值：不适用'));
       drawn.x.forEach((x, i) => {
         const marked = gaps.filter((gap) => gap.y[i] !== null).length;
         assert.equal(marked, curve[i] === null ? 1 : 0, `${study.name}: ${drawn.result} at ${x}`);
+        if (check && misfits.some((gap) => gap.y[i] !== null)) assert.equal(check.y[i], null, `${drawn.result} at ${x}`);
       });
     }
   }
