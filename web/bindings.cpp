@@ -25,6 +25,11 @@ std::string Checks(const std::string& checkTextsJson)
     return Session().Checks(checkTextsJson);
 }
 
+std::string Sheet(const std::string& titleJson, const std::string& checkTextsJson)
+{
+    return Session().Sheet(titleJson, checkTextsJson);
+}
+
 srcbeam::web::StudySession& Study()
 {
     static srcbeam::web::StudySession study;
@@ -59,6 +64,7 @@ EMSCRIPTEN_BINDINGS(srcbeam)
     emscripten::function("setDecimalSeparator", &SetSeparator);
     emscripten::function("calculate", &Calculate);
     emscripten::function("checks", &Checks);
+    emscripten::function("sheet", &Sheet);
     emscripten::function("runBeam", &srcbeam::web::RunBeamJson);
     emscripten::function("readBeamFile", &srcbeam::web::ReadBeamFileJson);
     emscripten::function("writeBeamFile", &srcbeam::web::WriteBeamFileJson);

@@ -155,6 +155,19 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
+  // The sheet of the runs made on the page, in a tab of its own, which the
+  // browser prints or saves as PDF. It stays readable as long as the page
+  // is open, so its address is not revoked.
+  function showSheet() {
+    const checkTexts = fieldTexts(tables.checkInputs, 'check-');
+    const reply = JSON.parse(Module.sheet(JSON.stringify(title), JSON.stringify(checkTexts)));
+    if (reply.error !== undefined) {
+      showError(reply.error);
+      return;
+    }
+    window.open(URL.createObjectURL(new Blob([reply.html], { type: 'text/html' })), '_blank');
+  }
+
   // A link carries the command's keys with '.' as the decimal point.
   function linkFromFields() {
     const beam = JSON.parse(Module.convertSeparator(JSON.stringify(currentBeam()), separator, '.'));
@@ -206,6 +219,7 @@
       event.target.value = '';
     });
     byId('save-file').addEventListener('click', saveFile);
+    byId('show-sheet').addEventListener('click', showSheet);
     byId('beam-link').addEventListener('click', linkFromFields);
     byId('beam-link').addEventListener('contextmenu', linkFromFields);
     document.addEventListener('dragover', (event) => {

@@ -9,6 +9,7 @@
 
 #include "calc/beam_run.h"
 #include "calc/beam_state.h"
+#include "calc/recorded_run.h"
 
 namespace srcbeam::web {
 
@@ -31,6 +32,12 @@ public:
     // reason, the verdict and the conclusion; or the error of a check text.
     [[nodiscard]] std::string Checks(const std::string& checkTextsJson) const;
 
+    // The calculation sheet of the runs the two windows made, with the title
+    // and check texts given, as a page the browser prints:
+    // {"html": "..."}, or {"error": "..."} before any run or for a check
+    // text that cannot be read.
+    [[nodiscard]] std::string Sheet(const std::string& titleJson, const std::string& checkTextsJson) const;
+
 private:
     struct Part {
         ResultRecord results;
@@ -41,6 +48,8 @@ private:
     Part capacity_;
     Part serviceability_;
     bool serviceabilityRun_ = false;
+    // Every step of the same runs, for the calculation sheet.
+    BeamRuns runs_;
 };
 
 // One beam as the command runs it (RunValidatedCase): texts not given take the start

@@ -326,3 +326,34 @@ test('the study’s choices: every input in the table’s order, then the sectio
   assert.equal(byKey.steel.range, false);
   assert.equal(byKey.section.list, 'HN');
 });
+
+// The sheet of the page's runs: the native command's HTML sheet of the same
+// beam, byte for byte, once the page's print style and button are taken out.
+test('the sheet: the native command’s HTML sheet, with a print style and button', () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'srcbeam-web-'));
+  try {
+    const cases = [
+      [examples[0], { 'design-moment': '500' }],
+      [examples[3], { 'design-shear': '100', environment: '二a' }],
+      // The neutral axis outside the steel: the capacity run stops.
+      ['h=600 b=300 hs=100 bs=50 tf=7 tw=5 as=250 as-prime=250'.split(' '), {}],
+      // Not a number: the sheet tells where the run stopped.
+      [examples[4], {}],
+    ];
+    for (const [args, check] of cases) {
+      const texts = Object.fromEntries(args.map((arg) => arg.split('=')));
+      module.calculate('main', JSON.stringify(texts));
+      if (texts.ms !== undefined) module.calculate('crack', JSON.stringify(texts));
+      const reply = JSON.parse(module.sheet('{}', JSON.stringify(check)));
+      const file = path.join(dir, 'sheet.html');
+      const checkArgs = Object.entries(check).map(([key, text]) => key + '=' + text);
+      rmSync(file, { force: true });
+      spawnSync(nativeCalc, ['--decimal-separator=.', '--sheet', file, ...args, ...checkArgs]);
+      const printed = reply.html.replace(/<style>\n@page [^]*?<\/style>\n/, '').replace(/<div class="sheet-toolbar">.*<\/div>\n/, '');
+      assert.notEqual(printed, reply.html);
+      assert.equal(printed, readFileSync(file, 'utf8'), args.join(' '));
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -243,3 +243,36 @@ test('参数分析: the study of the beam on the page, its table as the command 
   assert.equal(await page.inputValue('#study-list'), 'HN');
   await page.close();
 });
+
+test('计算书: the sheet of the runs in a tab of its own, the section drawn to b/h, ready to print', async () => {
+  const page = await openPage(browser.context, pageUrl);
+  // Nothing calculated yet: the desktop program's words.
+  await page.click('#show-sheet');
+  await page.waitForFunction(() => document.getElementById('error-box').open);
+  assert.equal(await page.textContent('#error-text'), '请先在主窗口中按“计算”，计算书描述最近一次计算的截面。');
+  await page.click('#error-box button');
+
+  const beam = { ...workedMain, b: '250', ...workedCrack };
+  await page.goto(pageUrl + '#' + new URLSearchParams({ ...beam, 'design-moment': '500' }));
+  await page.waitForFunction(() => document.getElementById('result-deflection').value !== '');
+  const texts = await results(page);
+  const [sheet] = await Promise.all([page.waitForEvent('popup'), page.click('#show-sheet')]);
+  await sheet.waitForLoadState();
+  const body = await sheet.textContent('body');
+  for (const [key, text] of Object.entries(texts)) assert.ok(body.includes(text), `${key}=${text}`);
+  assert.match(body, /结论：各项验算均满足要求。/);
+  const concrete = await sheet.locator('svg.section rect.concrete').evaluate((rect) => ({
+    width: Number(rect.getAttribute('width')),
+    height: Number(rect.getAttribute('height')),
+    drawn: rect.getBoundingClientRect().width / rect.getBoundingClientRect().height,
+  }));
+  assert.equal(concrete.width / concrete.height, 250 / 600);
+  assert.ok(Math.abs(concrete.drawn - 250 / 600) < 0.01, String(concrete.drawn));
+  await sheet.screenshot({ path: path.join(webBuild, 'page-sheet.png') });
+  // Printed on A4 without the print button.
+  assert.ok(await sheet.isVisible('.sheet-toolbar button'));
+  await sheet.emulateMedia({ media: 'print' });
+  assert.ok(await sheet.isHidden('.sheet-toolbar button'));
+  await sheet.close();
+  await page.close();
+});
