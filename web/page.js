@@ -159,6 +159,11 @@
   // browser prints or saves as PDF. It stays readable as long as the page
   // is open, so its address is not revoked.
   function showSheet() {
+    for (const row of tables.title) {
+      const text = byId('title-' + row.key).value;
+      if (text === '') delete title[row.key];
+      else title[row.key] = text;
+    }
     const checkTexts = fieldTexts(tables.checkInputs, 'check-');
     const reply = JSON.parse(Module.sheet(JSON.stringify(title), JSON.stringify(checkTexts)));
     if (reply.error !== undefined) {
@@ -166,6 +171,20 @@
       return;
     }
     window.open(URL.createObjectURL(new Blob([reply.html], { type: 'text/html' })), '_blank');
+  }
+
+  // The title block as the beam has it; the date, when not given, is today's.
+  function openSheetDialog() {
+    const now = new Date();
+    const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+      .map((part) => String(part).padStart(2, '0'))
+      .join('-');
+    for (const row of tables.title) {
+      const field = byId('title-' + row.key);
+      field.value = title[row.key] || '';
+      if (row.key === 'date') field.placeholder = today;
+    }
+    byId('sheet-dialog').showModal();
   }
 
   // A link carries the command's keys with '.' as the decimal point.
@@ -219,7 +238,14 @@
       event.target.value = '';
     });
     byId('save-file').addEventListener('click', saveFile);
-    byId('show-sheet').addEventListener('click', showSheet);
+    for (const row of tables.title) {
+      const field = addField(byId('sheet-title'), 'title-' + row.key, { caption: row.caption }, false, null);
+      field.value = '';
+    }
+    byId('show-sheet').addEventListener('click', openSheetDialog);
+    byId('sheet-dialog').addEventListener('close', () => {
+      if (byId('sheet-dialog').returnValue === 'open') showSheet();
+    });
     byId('beam-link').addEventListener('click', linkFromFields);
     byId('beam-link').addEventListener('contextmenu', linkFromFields);
     document.addEventListener('dragover', (event) => {

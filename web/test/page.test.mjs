@@ -248,6 +248,7 @@ test('计算书: the sheet of the runs in a tab of its own, the section drawn to
   const page = await openPage(browser.context, pageUrl);
   // Nothing calculated yet: the desktop program's words.
   await page.click('#show-sheet');
+  await page.click('#sheet-open');
   await page.waitForFunction(() => document.getElementById('error-box').open);
   assert.equal(await page.textContent('#error-text'), '请先在主窗口中按“计算”，计算书描述最近一次计算的截面。');
   await page.click('#error-box button');
@@ -256,9 +257,13 @@ test('计算书: the sheet of the runs in a tab of its own, the section drawn to
   await page.goto(pageUrl + '#' + new URLSearchParams({ ...beam, 'design-moment': '500' }));
   await page.waitForFunction(() => document.getElementById('result-deflection').value !== '');
   const texts = await results(page);
-  const [sheet] = await Promise.all([page.waitForEvent('popup'), page.click('#show-sheet')]);
+  await page.click('#show-sheet');
+  assert.equal(await page.textContent('label[for="title-project"]'), '工程名称');
+  await page.fill('#title-project', '甲楼 <二期>');
+  const [sheet] = await Promise.all([page.waitForEvent('popup'), page.click('#sheet-open')]);
   await sheet.waitForLoadState();
   const body = await sheet.textContent('body');
+  assert.equal(await sheet.textContent('table tr:first-child td:nth-child(2)'), '甲楼 <二期>');
   for (const [key, text] of Object.entries(texts)) assert.ok(body.includes(text), `${key}=${text}`);
   assert.match(body, /结论：各项验算均满足要求。/);
   const concrete = await sheet.locator('svg.section rect.concrete').evaluate((rect) => ({
@@ -274,5 +279,10 @@ test('计算书: the sheet of the runs in a tab of its own, the section drawn to
   await sheet.emulateMedia({ media: 'print' });
   assert.ok(await sheet.isHidden('.sheet-toolbar button'));
   await sheet.close();
+  // The title typed is the beam's: saved with it, and shown again.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-file')]);
+  assert.equal(JSON.parse(readFileSync(await download.path(), 'utf8')).title.project, '甲楼 <二期>');
+  await page.click('#show-sheet');
+  assert.equal(await page.inputValue('#title-project'), '甲楼 <二期>');
   await page.close();
 });
