@@ -11,6 +11,9 @@
   const GapColor = '#808080';
   const SatisfiedColor = '#1a8a3a';
   const ChartFont = '12px "Noto Sans CJK SC", "Microsoft YaHei", "PingFang SC", sans-serif';
+  // The browser lays out a table of thousands of rows for seconds; the
+  // whole table is in the CSV.
+  const MaxTableRows = 500;
   // Markers on more points than this would hide the line under them.
   const MaxMarkedPoints = 60;
 
@@ -47,7 +50,11 @@
       field.disabled = !choice.range;
     }
     byId('study-list').value = choice.list;
-    const current = byId('input-' + choice.key);
+    showCurrentValue();
+  }
+
+  function showCurrentValue() {
+    const current = byId('input-' + choices[byId('study-varied').selectedIndex].key);
     byId('study-from').placeholder = current && current.value !== '' ? '当前值 ' + current.value : '';
   }
 
@@ -71,6 +78,7 @@
     byId('study-charts').replaceChildren();
     byId('study-table').replaceChildren();
     byId('study-table-box').hidden = true;
+    byId('study-table-note').hidden = true;
     byId('study-export').disabled = true;
     csv = null;
   }
@@ -84,11 +92,14 @@
       head.append(cell);
     }
     const body = table.createTBody();
-    reply.rows.forEach((cells, index) => {
+    reply.rows.slice(0, MaxTableRows).forEach((cells, index) => {
       const row = body.insertRow();
       if (index === reply.passingRow) row.className = 'passing';
       for (const text of cells) row.insertCell().textContent = text;
     });
+    const note = byId('study-table-note');
+    note.hidden = reply.rows.length <= MaxTableRows;
+    note.textContent = `表格显示前 ${MaxTableRows} 行，共 ${reply.rows.length} 行；导出表格 (CSV) 含全部行。`;
     byId('study-table-box').hidden = false;
   }
 
@@ -269,7 +280,7 @@
       panel.hidden = !panel.hidden;
       byId('show-study').setAttribute('aria-pressed', String(!panel.hidden));
       if (!panel.hidden) {
-        variedChanged();
+        showCurrentValue();
         panel.scrollIntoView();
       }
     });

@@ -48,7 +48,7 @@ test('the worked example typed, 计算 in both windows: the five texts', async (
   assert.equal(await page.textContent('label[for="input-h"]'), '截面高度 h (mm)');
   assert.equal(await page.inputValue('#input-bottom-diameter'), '20');
   await type(page, workedMain);
-  await page.getByRole('button', { name: '计算' }).first().click();
+  await page.getByRole('button', { name: '计算', exact: true }).first().click();
   await type(page, workedCrack);
   await page.click('#calculate-crack');
   assert.deepEqual(await results(page), workedTexts);
@@ -224,7 +224,7 @@ test('参数分析: the study of the beam on the page, its table as the command 
   await page.fill('#study-to', '10449');
   await page.fill('#study-step', '1');
   await page.click('#study-run');
-  await page.waitForFunction(() => document.getElementById('study-progress').value > 0);
+  await page.waitForFunction(() => document.getElementById('study-progress').value > 0, null, { polling: 20 });
   // Pressed between two slices, as a person would, and not after the last.
   await page.evaluate(() => {
     if (document.getElementById('study-run').disabled) document.getElementById('study-cancel').click();
@@ -233,7 +233,8 @@ test('参数分析: the study of the beam on the page, its table as the command 
   const status = await page.textContent('#study-status');
   const done = Number(status.match(/^已取消：计算了 (\d+) \/ 10000 个点/)[1]);
   assert.ok(done < 10000, status);
-  assert.equal(await page.locator('#study-table tbody tr').count(), done);
+  assert.equal(await page.locator('#study-table tbody tr').count(), Math.min(done, 500));
+  if (done > 500) assert.equal(await page.textContent('#study-table-note'), `表格显示前 500 行，共 ${done} 行；导出表格 (CSV) 含全部行。`);
   assert.ok(await page.isHidden('#study-progress'));
   // The steel grade takes a list only; the section a series to start with.
   await page.selectOption('#study-varied', 'steel');
