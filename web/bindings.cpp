@@ -30,6 +30,11 @@ std::string Sheet(const std::string& titleJson, const std::string& checkTextsJso
     return Session().Sheet(titleJson, checkTextsJson);
 }
 
+std::string ChangedSinceRuns(const std::string& textsJson)
+{
+    return Session().ChangedSinceRuns(textsJson);
+}
+
 srcbeam::web::StudySession& Study()
 {
     static srcbeam::web::StudySession study;
@@ -65,6 +70,7 @@ EMSCRIPTEN_BINDINGS(srcbeam)
     emscripten::function("calculate", &Calculate);
     emscripten::function("checks", &Checks);
     emscripten::function("sheet", &Sheet);
+    emscripten::function("changedSinceRuns", &ChangedSinceRuns);
     emscripten::function("runBeam", &srcbeam::web::RunBeamJson);
     emscripten::function("readBeamFile", &srcbeam::web::ReadBeamFileJson);
     emscripten::function("writeBeamFile", &srcbeam::web::WriteBeamFileJson);

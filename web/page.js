@@ -173,6 +173,30 @@
     window.open(URL.createObjectURL(new Blob([reply.html], { type: 'text/html' })), '_blank');
   }
 
+  // The sheet describes the section last calculated; fields changed since
+  // are calculated first, as a person would: 计算 in the main window and,
+  // when the serviceability window had run or has loads typed, in that one.
+  function askSheet() {
+    const texts = fieldTexts(tables.inputs, 'input-');
+    const stale = JSON.parse(Module.changedSinceRuns(JSON.stringify(texts)));
+    if (stale.changed.length === 0) {
+      openSheetDialog();
+      return;
+    }
+    byId('stale-text').textContent =
+      '窗口中的输入与最近一次计算所用的不同（' + stale.changed.join('、') +
+      '），计算书只能描述已计算的截面。先按窗口中的输入计算吗？';
+    const box = byId('stale-box');
+    box.onclose = () => {
+      if (box.returnValue !== 'calculate') return;
+      const loads = tables.inputs.some((row) => row.window === 'crack' && texts[row.key] !== '');
+      calculate('main');
+      if (stale.serviceability || loads) calculate('crack');
+      openSheetDialog();
+    };
+    box.showModal();
+  }
+
   // The title block as the beam has it; the date, when not given, is today's.
   function openSheetDialog() {
     const now = new Date();
@@ -242,7 +266,7 @@
       const field = addField(byId('sheet-title'), 'title-' + row.key, { caption: row.caption }, false, null);
       field.value = '';
     }
-    byId('show-sheet').addEventListener('click', openSheetDialog);
+    byId('show-sheet').addEventListener('click', askSheet);
     byId('sheet-dialog').addEventListener('close', () => {
       if (byId('sheet-dialog').returnValue === 'open') showSheet();
     });

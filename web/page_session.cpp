@@ -261,6 +261,27 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
     return Dump({{"lines", lines}, {"verdict", report.VerdictLine()}, {"conclusion", report.Conclusion()}});
 }
 
+std::string PageSession::ChangedSinceRuns(const std::string& textsJson) const
+{
+    const InputTexts texts = ReadInputTexts(ParseObject(textsJson));
+    json changed = json::array();
+    for (const InputInfo& info : InputTable) {
+        bool differs = false;
+        for (const std::optional<RunRecord>* run : {&runs_.capacity, &runs_.serviceability}) {
+            if (!*run) {
+                continue;
+            }
+            for (const auto& [input, text] : (*run)->reads) {
+                differs = differs || (input == info.input && texts.Text(input) != text);
+            }
+        }
+        if (differs) {
+            changed.push_back(info.caption);
+        }
+    }
+    return Dump({{"changed", changed}, {"serviceability", runs_.serviceability.has_value()}});
+}
+
 std::string PageSession::Sheet(const std::string& titleJson, const std::string& checkTextsJson) const
 {
     if (!runs_.capacity) {

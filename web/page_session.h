@@ -32,6 +32,12 @@ public:
     // reason, the verdict and the conclusion; or the error of a check text.
     [[nodiscard]] std::string Checks(const std::string& checkTextsJson) const;
 
+    // The inputs whose texts ({"h": "600", ...}) differ from those the last
+    // runs read, by caption in the table's order, and whether the
+    // serviceability window has run on this section:
+    // {"changed": ["截面高度", ...], "serviceability": bool}.
+    [[nodiscard]] std::string ChangedSinceRuns(const std::string& textsJson) const;
+
     // The calculation sheet of the runs the two windows made, with the title
     // and check texts given, as a page the browser prints:
     // {"html": "..."}, or {"error": "..."} before any run or for a check

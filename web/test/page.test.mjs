@@ -257,8 +257,19 @@ test('计算书: the sheet of the runs in a tab of its own, the section drawn to
   const beam = { ...workedMain, b: '250', ...workedCrack };
   await page.goto(pageUrl + '#' + new URLSearchParams({ ...beam, 'design-moment': '500' }));
   await page.waitForFunction(() => document.getElementById('result-deflection').value !== '');
-  const texts = await results(page);
+  const before = await results(page);
+  // A field changed since: calculated first, both windows, when asked.
+  await page.fill('#input-b', '260');
   await page.click('#show-sheet');
+  assert.equal(
+    await page.textContent('#stale-text'),
+    '窗口中的输入与最近一次计算所用的不同（截面宽度），计算书只能描述已计算的截面。先按窗口中的输入计算吗？',
+  );
+  await page.click('#stale-calculate');
+  assert.ok(await page.locator('#sheet-dialog').evaluate((box) => box.open));
+  const texts = await results(page);
+  assert.notEqual(texts.bending, before.bending);
+  assert.notEqual(texts.deflection, before.deflection);
   assert.equal(await page.textContent('label[for="title-project"]'), '工程名称');
   await page.fill('#title-project', '甲楼 <二期>');
   const [sheet] = await Promise.all([page.waitForEvent('popup'), page.click('#sheet-open')]);
@@ -272,8 +283,8 @@ test('计算书: the sheet of the runs in a tab of its own, the section drawn to
     height: Number(rect.getAttribute('height')),
     drawn: rect.getBoundingClientRect().width / rect.getBoundingClientRect().height,
   }));
-  assert.equal(concrete.width / concrete.height, 250 / 600);
-  assert.ok(Math.abs(concrete.drawn - 250 / 600) < 0.01, String(concrete.drawn));
+  assert.equal(concrete.width / concrete.height, 260 / 600);
+  assert.ok(Math.abs(concrete.drawn - 260 / 600) < 0.01, String(concrete.drawn));
   await sheet.screenshot({ path: path.join(webBuild, 'page-sheet.png') });
   // Printed on A4 without the print button.
   assert.ok(await sheet.isVisible('.sheet-toolbar button'));
