@@ -1,8 +1,9 @@
 #pragma once
 // What the page asks of the calculation core, in JSON texts: the tables the
 // page builds its fields from, the two windows' calculations on one beam
-// state, the design checks of what they showed, and beam files. The page
-// holds texts only; every number, formula and message comes from here.
+// state, the design checks of what they showed, the calculation sheet of
+// their runs, and beam files. The page holds texts only; every number,
+// formula and message comes from here.
 
 #include <optional>
 #include <string>
