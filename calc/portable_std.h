@@ -30,4 +30,15 @@ template <typename To, typename From>
 // can be compared where both exist.
 [[nodiscard]] std::string FixedDecimalTextByPrintf(double value, int decimals);
 
+// The shortest text that reads back as the same double, in fixed or
+// scientific notation, whichever is shorter (fixed on a tie), as
+// std::to_chars(first, last, value) writes it.
+[[nodiscard]] std::string ShortestDoubleText(double value);
+[[nodiscard]] std::string ShortestDoubleTextByPrintf(double value);
+
+// The value to the given number of significant digits, as
+// std::to_chars(..., std::chars_format::general, precision) writes it.
+[[nodiscard]] std::string GeneralDoubleText(double value, int precision);
+[[nodiscard]] std::string GeneralDoubleTextByPrintf(double value, int precision);
+
 }  // namespace srcbeam

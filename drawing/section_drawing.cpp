@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
-#include <algorithm>
 
 namespace srcbeam::drawing {
 
@@ -35,22 +34,6 @@ void bar(QPainter& p, const QColor& colour, qreal x, qreal y, qreal radius = 3)
     p.setBrush(colour);
     p.drawEllipse(QPointF(x, y), radius, radius);
     p.setBrush(Qt::NoBrush);
-}
-
-// A row of n bars spread over the width of the window's four, each with its
-// leader to the row's label.
-void barRow(QPainter& p, const SectionColours& c, int count, qreal y, QPointF leaderEnd)
-{
-    constexpr qreal First = 75;
-    constexpr qreal Last = 118;
-    const qreal spacing = count > 1 ? (Last - First) / (count - 1) : 0;
-    const qreal radius = count > 1 ? std::min<qreal>(3, spacing / 2 - 0.4) : 3;
-    for (int i = 0; i < count; ++i) {
-        const qreal x = count > 1 ? First + i * spacing : (First + Last) / 2;
-        p.setPen(c.section);
-        p.drawLine(QPointF(x, y), leaderEnd);
-        bar(p, c.bars, x, y, radius);
-    }
 }
 
 // Letters in a box, upright or turned to read upwards.
@@ -137,7 +120,7 @@ void letterFont(QPainter& p)
     p.setFont(font);
 }
 
-// The letters both drawings share: all but the flange width's.
+// The symbols of the inputs, all but the flange width's.
 void drawCommonLetters(QPainter& p, const SectionColours& c)
 {
     letters(p, c.section, QRect(112, 5, 24, 14), QStringLiteral("As'"));
@@ -152,11 +135,6 @@ void drawCommonLetters(QPainter& p, const SectionColours& c)
     letters(p, c.section, QRect(92, 199, 10, 15), QStringLiteral("b"));
 }
 
-// The paper's flange width: a leader from the dimension line out to the
-// left of the section, the symbol above it.
-constexpr QRectF PaperFlangeLabel(31, 78, 31, 12);
-constexpr QRectF PaperFlangeValue(31, 92, 31, 12);
-
 void drawLetters(QPainter& p, const SectionColours& c)
 {
     letterFont(p);
@@ -165,18 +143,6 @@ void drawLetters(QPainter& p, const SectionColours& c)
     letters(p, c.section, QRect(98, 70, 9, 17), QStringLiteral("s"));
 }
 
-// A value's box and the side it keeps to; the boxes lie beside the symbols
-// and clear of the lines, several of them in the margins around the drawing.
-void value(QPainter& p, const QRectF& box, Qt::Alignment alignment, const QString& text)
-{
-    if (!text.isEmpty()) {
-        p.drawText(box, alignment | Qt::AlignVCenter | Qt::TextDontClip, text);
-    }
-}
-
-constexpr qreal LeftMargin = 44;
-constexpr qreal RightMargin = 16;
-
 }  // namespace
 
 SectionColours screenColours()
@@ -184,65 +150,11 @@ SectionColours screenColours()
     return {Qt::black, Qt::white, Qt::red, QColor(0, 255, 0)};
 }
 
-SectionColours paperColours()
-{
-    return {Qt::white, Qt::black, Qt::red, QColor(0, 128, 0)};
-}
-
 void paintSection(QPainter& painter, const SectionColours& colours)
 {
     drawSection(painter, colours);
     drawDimensions(painter, colours);
     drawLetters(painter, colours);
-}
-
-void paintSection(QPainter& painter, const SectionColours& colours, const PaperBars& bars)
-{
-    drawConcreteAndSteel(painter, colours);
-    barRow(painter, colours, bars.top, 52, QPointF(103, 22));
-    barRow(painter, colours, bars.bottom, 175, QPointF(128, 198));
-    painter.setPen(colours.section);
-    painter.drawLine(103, 22, 135, 22);
-    painter.drawLine(128, 198, 159, 198);
-    drawDimensions(painter, colours);
-    painter.setPen(colours.dimensions);
-    painter.drawLine(QPointF(PaperFlangeLabel.left(), 91), QPointF(79, 91));
-    letterFont(painter);
-    drawCommonLetters(painter, colours);
-    painter.setPen(colours.section);
-    painter.drawText(PaperFlangeLabel, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("bs"));
-}
-
-void paintSectionValues(QPainter& painter, const SectionValues& values, const QColor& colour, bool paper)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(9);
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(colour);
-    // Left chain, beside the turned symbols as', hs and as.
-    value(painter, QRectF(-LeftMargin, 41, LeftMargin + 5, 20), Qt::AlignRight, values.compressionCover);
-    value(painter, QRectF(-LeftMargin, 102, LeftMargin + 5, 20), Qt::AlignRight, values.steelDepth);
-    value(painter, QRectF(-LeftMargin, 163, LeftMargin + 5, 21), Qt::AlignRight, values.tensionCover);
-    value(painter, QRectF(173, 120, 30, 12), Qt::AlignLeft, values.depth);
-    value(painter, QRectF(104, 199, 24, 15), Qt::AlignLeft, values.width);
-    if (paper) {
-        value(painter, PaperFlangeValue, Qt::AlignRight, values.flangeWidth);
-    } else {
-        value(painter, QRectF(60, 93, 35, 11), Qt::AlignRight, values.flangeWidth);
-    }
-    value(painter, QRectF(131, 57, 30, 13), Qt::AlignLeft, values.flangeThickness);
-    value(painter, QRectF(131, 153, 30, 13), Qt::AlignLeft, values.flangeThickness);
-    value(painter, QRectF(100, 130, 25, 12), Qt::AlignLeft, values.webThickness);
-    value(painter, QRectF(137, 5, 60, 14), Qt::AlignLeft, values.topBars);
-    value(painter, QRectF(134, 200, 50, 12), Qt::AlignLeft, values.bottomBars);
-    painter.restore();
-}
-
-QRectF sectionWithValuesBounds()
-{
-    return {-LeftMargin, 0, SectionDrawingSize.width() + LeftMargin + RightMargin,
-            static_cast<qreal>(SectionDrawingSize.height())};
 }
 
 }  // namespace srcbeam::drawing

@@ -1,7 +1,7 @@
 #pragma once
-// The cross-section drawing of the sheet, painted at a fixed width on paper:
-// the same drawing as the main window's, with the typed values beside the
-// symbols and the bar rows as counted.
+// The section drawing of the sheet painted with Qt: the geometry the HTML
+// page draws as SVG, at its true size on paper, so a drawing at 1:10 prints
+// at 1:10.
 
 #include <QPainter>
 #include <QRectF>
@@ -12,7 +12,7 @@
 namespace srcbeam::sheet {
 
 // Its size on a device of the given resolution.
-[[nodiscard]] QSizeF DrawingSize(qreal dotsPerInch);
+[[nodiscard]] QSizeF DrawingSize(const Drawing& drawing, qreal dotsPerInch);
 
 // Paints it scaled to fill the target rectangle.
 void PaintDrawing(QPainter& painter, const QRectF& target, const Drawing& drawing);

@@ -1,5 +1,7 @@
 #include "sheet/sheet_html.h"
 
+#include "sheet/section_geometry.h"
+#include "sheet/section_svg.h"
 #include "sheet/sheet_symbols.h"
 
 namespace srcbeam::sheet {
@@ -22,7 +24,6 @@ constexpr std::string_view Grid = "<table class=\"grid\" border=\"1\" cellspacin
 
 struct HtmlWriter {
     std::string out;
-    std::string_view drawing;
 
     void Text(std::string_view text) { out += EscapeHtml(text); }
 
@@ -115,10 +116,10 @@ struct HtmlWriter {
 
     void operator()(const Stop& stop) { Element("p", stop.text, " class=\"stop\" style=\"color:#b00000\"", false); }
 
-    void operator()(const Drawing&)
+    void operator()(const Drawing& drawing)
     {
-        out += "<p class=\"drawing\" align=\"center\">";
-        out += drawing;
+        out += "<p class=\"drawing\" align=\"center\">\n";
+        out += SectionSvg(LayOutSection(drawing));
         out += "</p>\n";
     }
 
@@ -168,9 +169,9 @@ std::string EscapeHtml(std::string_view text)
     return escaped;
 }
 
-std::string RenderHtml(const SheetDocument& document, std::string_view drawingMarkup)
+std::string RenderHtml(const SheetDocument& document)
 {
-    HtmlWriter w{{}, drawingMarkup};
+    HtmlWriter w;
     w.out += "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
     w.Text(document.title);
     w.out += "</title>\n" + std::string(Style) + "</head>\n<body>\n";

@@ -1,7 +1,7 @@
 #pragma once
-// The calculation sheet as HTML. Every text of the model is escaped; only the
-// drawing's markup, made by the program, goes in as it is. The printed pages
-// are laid out from the same HTML, piece by piece.
+// The calculation sheet as HTML, the section drawn as inline SVG. Every text
+// of the model is escaped. The printed pages are laid out from the same
+// HTML, piece by piece. Plain C++.
 
 #include <string>
 #include <string_view>
@@ -13,8 +13,8 @@ namespace srcbeam::sheet {
 // Text with &, <, >, " and ' replaced by character references.
 [[nodiscard]] std::string EscapeHtml(std::string_view text);
 
-// A whole HTML page. drawingMarkup stands where the cross-section drawing goes.
-[[nodiscard]] std::string RenderHtml(const SheetDocument& document, std::string_view drawingMarkup);
+// A whole HTML page.
+[[nodiscard]] std::string RenderHtml(const SheetDocument& document);
 
 // The pieces of the page for laying out printed pages: each is a complete
 // fragment with the sheet's style, kept together on one page.

@@ -8,6 +8,7 @@
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
 #include "sections/section_inputs.h"
+#include "sheet/section_geometry.h"
 #include "sheet/sheet_sections.h"
 
 #ifndef SRCBEAM_VERSION
@@ -245,6 +246,26 @@ Section DrawingSection(const SheetSource& source)
         return ReadPast(source.capacity, count) && ReadPast(source.capacity, diameter) ? Exact(n) + "Φ" + Exact(d)
                                                                                        : std::string();
     };
+    const auto drawnCount = [&](Input count, double n) {
+        constexpr double MostDrawn = 40;
+        return ReadPast(source.capacity, count) && n >= 1 && n <= MostDrawn && n == std::floor(n) ? static_cast<int>(n)
+                                                                                                  : 0;
+    };
+    // The drawing is scaled from the stored dimensions once the run has read
+    // them all; the compression flange's cover is the last of them.
+    const SectionSize size{s.Depth,
+                           s.Width,
+                           s.SteelDepth,
+                           s.FlangeWidth,
+                           s.FlangeThickness,
+                           s.WebThickness,
+                           s.TensionFlangeCover,
+                           s.CompressionFlangeCover,
+                           s.TopBarDiameter,
+                           s.BottomBarDiameter,
+                           s.TopBarCount,
+                           s.BottomBarCount,
+                           ReadPast(source.capacity, Input::CompressionFlangeCover)};
     Drawing drawing{value(Input::Depth, s.Depth),
                     value(Input::Width, s.Width),
                     value(Input::SteelDepth, s.SteelDepth),
@@ -254,15 +275,14 @@ Section DrawingSection(const SheetSource& source)
                     value(Input::TensionFlangeCover, s.TensionFlangeCover),
                     value(Input::CompressionFlangeCover, s.CompressionFlangeCover),
                     bars(Input::TopBarCount, s.TopBarCount, Input::TopBarDiameter, s.TopBarDiameter),
-                    bars(Input::BottomBarCount, s.BottomBarCount, Input::BottomBarDiameter, s.BottomBarDiameter)};
-    const auto drawnCount = [&](Input count, double n) {
-        constexpr double MostDrawn = 12;
-        return ReadPast(source.capacity, count) && n >= 1 && n <= MostDrawn && n == std::floor(n) ? static_cast<int>(n)
-                                                                                                  : 0;
-    };
-    drawing.topCount = drawnCount(Input::TopBarCount, s.TopBarCount);
-    drawing.bottomCount = drawnCount(Input::BottomBarCount, s.BottomBarCount);
-    return {"4 截面示意图（不按比例，尺寸单位 mm）", {std::move(drawing)}};
+                    bars(Input::BottomBarCount, s.BottomBarCount, Input::BottomBarDiameter, s.BottomBarDiameter),
+                    drawnCount(Input::TopBarCount, s.TopBarCount),
+                    drawnCount(Input::BottomBarCount, s.BottomBarCount),
+                    size};
+    const SectionGeometry geometry = LayOutSection(drawing);
+    std::string heading = geometry.scale != 0 ? "4 截面图（比例 1:" + std::to_string(geometry.scale) + "，尺寸单位 mm）"
+                                              : "4 截面示意图（不按比例：" + geometry.notToScale + "；尺寸单位 mm）";
+    return {std::move(heading), {std::move(drawing)}};
 }
 
 // Ends the list of steps written so far and, where the run stopped, says so.

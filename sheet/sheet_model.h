@@ -64,6 +64,14 @@ struct Stop {
     std::string text;
 };
 
+// The section's stored dimensions in mm, which the drawing is scaled from;
+// complete only when the run read every one of them.
+struct SectionSize {
+    double depth = 0, width = 0, steelDepth = 0, flangeWidth = 0, flangeThickness = 0, webThickness = 0,
+           tensionCover = 0, compressionCover = 0, topDiameter = 0, bottomDiameter = 0, topCount = 0, bottomCount = 0;
+    bool complete = false;
+};
+
 // The cross-section drawing with the typed values beside the symbols and the
 // bar counts of both rows (0 when not read, or more than can be drawn).
 struct Drawing {
@@ -71,6 +79,7 @@ struct Drawing {
         topBars, bottomBars;
     int topCount = 0;
     int bottomCount = 0;
+    SectionSize size;
 };
 
 using Block = std::variant<Paragraph, Table, Steps, Stop, Drawing>;

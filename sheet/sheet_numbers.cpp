@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "calc/decimal_separator.h"
 #include "calc/numeric_field.h"
@@ -23,29 +25,71 @@ struct Digits {
     int exponent = 0;
 };
 
+// The value in scientific form with the given digits after the point, as
+// "d.ddd…e±x" with '.' as the point whatever the C locale. The WebAssembly
+// toolchain's library has no floating-point to_chars; its printf converts
+// exactly too.
+std::string Scientific(double magnitude, int precision)
+{
+#if defined(__cpp_lib_to_chars)
+    std::array<char, 832> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                            std::chars_format::scientific, precision);
+    return {buffer.data(), end};
+#else
+    std::array<char, 832> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
+    const std::string_view written(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
+    const std::size_t e = written.find('e');
+    std::string text(1, written.front());
+    const std::string_view fraction = written.substr(0, e);
+    std::size_t first = 1;
+    while (first < fraction.size() && (fraction[first] < '0' || fraction[first] > '9')) {
+        ++first;  // the locale's decimal point, of one or more bytes
+    }
+    if (first < fraction.size()) {
+        text += '.';
+        text += fraction.substr(first);
+    }
+    text += written.substr(e);
+    return text;
+#endif
+}
+
 Digits ExactDigits(double magnitude)
 {
-    std::array<char, 832> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 800);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::string text = Scientific(magnitude, 800);
     const std::size_t e = text.find('e');
     Digits result;
     result.digits.push_back(text[0]);
     result.digits.append(text.substr(2, e - 2));
-    result.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    result.exponent = std::atoi(text.substr(e + 1).c_str());
     return result;
 }
 
 // The significant digits of the shortest decimal that reads back as the value.
 int ShortestDigits(double value)
 {
+    const double magnitude = std::fabs(value);
+#if defined(__cpp_lib_to_chars)
     std::array<char, 64> buffer{};
     const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     const std::string_view mantissa = text.substr(0, text.find('e'));
     return static_cast<int>(mantissa.size() - (mantissa.find('.') == std::string_view::npos ? 0 : 1));
+#else
+    // Seventeen significant digits always read back; fewer are tried first,
+    // printf and strtod agreeing on the C locale's decimal point.
+    std::array<char, 64> buffer{};
+    for (int precision = 0; precision < 16; ++precision) {
+        std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
+        if (std::strtod(buffer.data(), nullptr) == magnitude) {
+            return precision + 1;
+        }
+    }
+    return 17;
+#endif
 }
 
 // The first `keep` digits rounded half up on the digits dropped. Sets

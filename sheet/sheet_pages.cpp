@@ -104,7 +104,8 @@ std::vector<Piece> Pieces(const SheetDocument& document, PieceMaker& maker, qrea
                     pieces.push_back(maker.Text(StepHtml(step)));
                 }
             } else if (const auto* drawing = std::get_if<Drawing>(&block)) {
-                pieces.push_back({nullptr, drawing, DrawingSize(LayoutDpi).height() + 2 * Pixels(DrawingGapMm), false});
+                pieces.push_back(
+                    {nullptr, drawing, DrawingSize(*drawing, LayoutDpi).height() + 2 * Pixels(DrawingGapMm), false});
             } else if (const auto* table = std::get_if<Table>(&block)) {
                 AddTable(pieces, maker, *table, pageHeight);
             } else {
@@ -242,7 +243,6 @@ void PaintPages(const SheetDocument& document, QPagedPaintDevice& device)
     QPainter painter(&device);
     const qreal scale = static_cast<qreal>(device.logicalDpiX()) / LayoutDpi;
     painter.scale(scale, scale);
-    const QSizeF drawingSize = DrawingSize(LayoutDpi);
     for (std::size_t index = 0; index < pages.size(); ++index) {
         if (index > 0) {
             device.newPage();
@@ -251,6 +251,7 @@ void PaintPages(const SheetDocument& document, QPagedPaintDevice& device)
             painter.save();
             painter.translate(0, bodyTop + placed.top);
             if (placed.piece->drawing != nullptr) {
+                const QSizeF drawingSize = DrawingSize(*placed.piece->drawing, LayoutDpi);
                 const QRectF target((page.width() - drawingSize.width()) / 2, Pixels(DrawingGapMm), drawingSize.width(),
                                     drawingSize.height());
                 PaintDrawing(painter, target, *placed.piece->drawing);

@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <QTemporaryFile>
 #include <variant>
 
@@ -37,7 +36,7 @@ const Drawing* FindDrawing(const SheetDocument& document)
 
 QImage DrawingImage(const Drawing& drawing)
 {
-    const QSizeF size = DrawingSize(300);
+    const QSizeF size = DrawingSize(drawing, 300);
     QImage image(size.toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -45,29 +44,9 @@ QImage DrawingImage(const Drawing& drawing)
     return image;
 }
 
-QString DrawingSvg(const Drawing& drawing)
-{
-    const QSizeF size = DrawingSize(96);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size.toSize());
-    generator.setViewBox(QRectF(QPointF(0, 0), size));
-    {
-        QPainter painter(&generator);
-        PaintDrawing(painter, QRectF(QPointF(0, 0), size), drawing);
-    }
-    QString svg = QString::fromUtf8(buffer.data());
-    // Inline in HTML: the element only, without the XML declaration.
-    return svg.mid(svg.indexOf(QStringLiteral("<svg")));
-}
-
 QByteArray HtmlBytes(const SheetDocument& document)
 {
-    const Drawing* drawing = FindDrawing(document);
-    const QString markup = drawing != nullptr ? DrawingSvg(*drawing) : QString();
-    return QByteArray::fromStdString(RenderHtml(document, markup.toStdString()));
+    return QByteArray::fromStdString(RenderHtml(document));
 }
 
 // The Word document's bytes, or why it could not be made. The zip library
@@ -80,7 +59,7 @@ std::variant<QByteArray, QString> DocxBytes(const SheetDocument& document)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         DrawingImage(*drawing).save(&buffer, "PNG");
-        const QSizeF size = DrawingSize(25.4);
+        const QSizeF size = DrawingSize(*drawing, 25.4);
         picture = {png.toStdString(), size.width(), size.height()};
     }
     QTemporaryFile scratch;

@@ -1,7 +1,6 @@
 #include "study/sweep.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "calc/extended.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
+#include "calc/portable_std.h"
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
 
@@ -141,15 +141,13 @@ std::string_view ListSeparator()
 
 std::string ShortestText(double value)
 {
-    char buffer[64];
-    const auto written = [&](std::to_chars_result result) {
-        std::string text(buffer, result.ptr);
+    const auto withSeparator = [](std::string text) {
         if (const auto point = text.find('.'); point != std::string::npos) {
             text.replace(point, 1, DecimalSeparator());
         }
         return text;
     };
-    std::string text = written(std::to_chars(buffer, buffer + sizeof buffer, value));
+    std::string text = withSeparator(ShortestDoubleText(value));
     // The field reader rounds twice (to extended, then to double), which can
     // miss the double that the shortest correctly rounded text names; then
     // more digits are taken until it reads back.
@@ -158,7 +156,7 @@ std::string ShortestText(double value)
         return number ? std::optional<double>(number->ToDouble()) : std::nullopt;
     };
     for (int precision = 1; readBack(text) != value && precision <= 21; ++precision) {
-        text = written(std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision));
+        text = withSeparator(GeneralDoubleText(value, precision));
     }
     return text;
 }

@@ -9,17 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "table/row_writer.h"
+
 namespace srcbeam::table {
 
-class CsvWriter {
+class CsvWriter final : public RowWriter {
 public:
     // Takes the bytes of whole rows; raises what it likes when they cannot
     // be written, and that passes through the writer.
     using Sink = std::function<void(std::string_view bytes)>;
 
     explicit CsvWriter(Sink sink) : sink_(std::move(sink)) {}
-    void Field(std::string_view text);
-    void EndRow();
+    void Field(std::string_view text) override;
+    void EndRow() override;
     // Hands on the rows still buffered.
     void Finish();
 

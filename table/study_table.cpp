@@ -23,7 +23,7 @@ bool IsSetBySectionSweep(Input input)
 
 }  // namespace
 
-bool WriteStudyTable(const study::Study& study, CsvWriter& writer)
+bool WriteStudyTable(const study::Study& study, RowWriter& writer)
 {
     const study::Sweep& sweep = study.Values();
     std::vector<Input> columns;

@@ -5,6 +5,7 @@
 
 #include "calc/decimal_separator.h"
 #include "web/page_session.h"
+#include "web/study_session.h"
 
 namespace {
 
@@ -24,6 +25,37 @@ std::string Checks(const std::string& checkTextsJson)
     return Session().Checks(checkTextsJson);
 }
 
+std::string Sheet(const std::string& titleJson, const std::string& checkTextsJson)
+{
+    return Session().Sheet(titleJson, checkTextsJson);
+}
+
+std::string ChangedSinceRuns(const std::string& textsJson)
+{
+    return Session().ChangedSinceRuns(textsJson);
+}
+
+srcbeam::web::StudySession& Study()
+{
+    static srcbeam::web::StudySession study;
+    return study;
+}
+
+std::string StartStudy(const std::string& requestJson)
+{
+    return Study().Start(requestJson);
+}
+
+std::size_t ContinueStudy(std::size_t count)
+{
+    return Study().RunNext(count);
+}
+
+std::string StudyResults(bool canceled)
+{
+    return Study().Results(canceled);
+}
+
 bool SetSeparator(const std::string& character)
 {
     return srcbeam::SetDecimalSeparator(character);
@@ -37,8 +69,15 @@ EMSCRIPTEN_BINDINGS(srcbeam)
     emscripten::function("setDecimalSeparator", &SetSeparator);
     emscripten::function("calculate", &Calculate);
     emscripten::function("checks", &Checks);
+    emscripten::function("sheet", &Sheet);
+    emscripten::function("changedSinceRuns", &ChangedSinceRuns);
     emscripten::function("runBeam", &srcbeam::web::RunBeamJson);
     emscripten::function("readBeamFile", &srcbeam::web::ReadBeamFileJson);
     emscripten::function("writeBeamFile", &srcbeam::web::WriteBeamFileJson);
     emscripten::function("convertSeparator", &srcbeam::web::ConvertSeparatorJson);
+    emscripten::function("studyChoices", &srcbeam::web::StudyChoicesJson);
+    emscripten::function("runStudy", &srcbeam::web::RunStudyJson);
+    emscripten::function("startStudy", &StartStudy);
+    emscripten::function("continueStudy", &ContinueStudy);
+    emscripten::function("studyResults", &StudyResults);
 }

@@ -155,6 +155,62 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
+  // The sheet of the runs made on the page, in a tab of its own, which the
+  // browser prints or saves as PDF. It stays readable as long as the page
+  // is open, so its address is not revoked.
+  function showSheet() {
+    for (const row of tables.title) {
+      const text = byId('title-' + row.key).value;
+      if (text === '') delete title[row.key];
+      else title[row.key] = text;
+    }
+    const checkTexts = fieldTexts(tables.checkInputs, 'check-');
+    const reply = JSON.parse(Module.sheet(JSON.stringify(title), JSON.stringify(checkTexts)));
+    if (reply.error !== undefined) {
+      showError(reply.error);
+      return;
+    }
+    window.open(URL.createObjectURL(new Blob([reply.html], { type: 'text/html' })), '_blank');
+  }
+
+  // The sheet describes the section last calculated; fields changed since
+  // are calculated first, as a person would: 计算 in the main window and,
+  // when the serviceability window had run or has loads typed, in that one.
+  function askSheet() {
+    const texts = fieldTexts(tables.inputs, 'input-');
+    const stale = JSON.parse(Module.changedSinceRuns(JSON.stringify(texts)));
+    if (stale.changed.length === 0) {
+      openSheetDialog();
+      return;
+    }
+    byId('stale-text').textContent =
+      '窗口中的输入与最近一次计算所用的不同（' + stale.changed.join('、') +
+      '），计算书只能描述已计算的截面。先按窗口中的输入计算吗？';
+    const box = byId('stale-box');
+    box.onclose = () => {
+      if (box.returnValue !== 'calculate') return;
+      const loads = tables.inputs.some((row) => row.window === 'crack' && texts[row.key] !== '');
+      calculate('main');
+      if (stale.serviceability || loads) calculate('crack');
+      openSheetDialog();
+    };
+    box.showModal();
+  }
+
+  // The title block as the beam has it; the date, when not given, is today's.
+  function openSheetDialog() {
+    const now = new Date();
+    const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+      .map((part) => String(part).padStart(2, '0'))
+      .join('-');
+    for (const row of tables.title) {
+      const field = byId('title-' + row.key);
+      field.value = title[row.key] || '';
+      if (row.key === 'date') field.placeholder = today;
+    }
+    byId('sheet-dialog').showModal();
+  }
+
   // A link carries the command's keys with '.' as the decimal point.
   function linkFromFields() {
     const beam = JSON.parse(Module.convertSeparator(JSON.stringify(currentBeam()), separator, '.'));
@@ -206,6 +262,14 @@
       event.target.value = '';
     });
     byId('save-file').addEventListener('click', saveFile);
+    for (const row of tables.title) {
+      const field = addField(byId('sheet-title'), 'title-' + row.key, { caption: row.caption }, false, null);
+      field.value = '';
+    }
+    byId('show-sheet').addEventListener('click', askSheet);
+    byId('sheet-dialog').addEventListener('close', () => {
+      if (byId('sheet-dialog').returnValue === 'open') showSheet();
+    });
     byId('beam-link').addEventListener('click', linkFromFields);
     byId('beam-link').addEventListener('contextmenu', linkFromFields);
     document.addEventListener('dragover', (event) => {
@@ -223,6 +287,11 @@
     document.querySelector('main').hidden = false;
     showChecks();
     openLink();
+    // The parts of the page beside the two windows, registered by their own
+    // scripts, which read the windows' fields as they stand.
+    for (const part of Module.pageParts || []) {
+      part({ tables, separator, inputTexts: () => fieldTexts(tables.inputs, 'input-') });
+    }
     document.body.dataset.ready = String(performance.now());
   }
 

@@ -4,13 +4,16 @@
 
 #include "beamfile/beam_file.h"
 #include "calc/beam_record.h"
-#include "calc/capacity.h"
 #include "calc/check_problem_text.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/errors.h"
 #include "calc/materials.h"
 #include "calc/serviceability.h"
+#include "calc/title_block.h"
+#include "sheet/sheet_html.h"
+#include "sheet/sheet_model.h"
+#include "web/printable_sheet.h"
 
 namespace srcbeam::web {
 namespace {
@@ -205,9 +208,10 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
     std::optional<std::string> error;
     try {
         if (window == "crack") {
-            CalculateServiceability(state_, ServiceabilityInputs(texts, state_), written);
+            RecordServiceability(state_, ServiceabilityInputs(texts, state_), written, runs_.serviceability.emplace());
         } else {
-            CalculateCapacity(state_, texts, written);
+            runs_.serviceability.reset();
+            RecordCapacity(state_, texts, written, runs_.capacity.emplace());
         }
     } catch (const Exception& failure) {
         error = ErrorBoxText(failure.Message());
@@ -255,6 +259,46 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
                          {"reason", line.reason}});
     }
     return Dump({{"lines", lines}, {"verdict", report.VerdictLine()}, {"conclusion", report.Conclusion()}});
+}
+
+std::string PageSession::ChangedSinceRuns(const std::string& textsJson) const
+{
+    const InputTexts texts = ReadInputTexts(ParseObject(textsJson));
+    json changed = json::array();
+    for (const InputInfo& info : InputTable) {
+        bool differs = false;
+        for (const std::optional<RunRecord>* run : {&runs_.capacity, &runs_.serviceability}) {
+            if (!*run) {
+                continue;
+            }
+            for (const auto& [input, text] : (*run)->reads) {
+                differs = differs || (input == info.input && texts.Text(input) != text);
+            }
+        }
+        if (differs) {
+            changed.push_back(info.caption);
+        }
+    }
+    return Dump({{"changed", changed}, {"serviceability", runs_.serviceability.has_value()}});
+}
+
+std::string PageSession::Sheet(const std::string& titleJson, const std::string& checkTextsJson) const
+{
+    if (!runs_.capacity) {
+        return Dump({{"error", "请先在主窗口中按“计算”，计算书描述最近一次计算的截面。"}});
+    }
+    CheckSettings settings;
+    try {
+        settings = ReadCheckSettings(ReadCheckTexts(ParseObject(checkTextsJson)));
+    } catch (const ProblemError& error) {
+        return Dump({{"error", CheckProblemText(error.problem()).value_or(std::string())}});
+    }
+    TitleBlock title;
+    ReadTexts(ParseObject(titleJson), TitleFieldTable,
+              [&](const TitleFieldInfo& info, std::string text) { title.Set(info.field, std::move(text)); });
+    const sheet::SheetSource source{title, settings, state_, *runs_.capacity,
+                                    runs_.serviceability ? &*runs_.serviceability : nullptr};
+    return Dump({{"html", PrintableSheet(sheet::RenderHtml(sheet::BuildSheet(source)))}});
 }
 
 std::string RunBeamJson(const std::string& textsJson)

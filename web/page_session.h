@@ -1,14 +1,16 @@
 #pragma once
 // What the page asks of the calculation core, in JSON texts: the tables the
 // page builds its fields from, the two windows' calculations on one beam
-// state, the design checks of what they showed, and beam files. The page
-// holds texts only; every number, formula and message comes from here.
+// state, the design checks of what they showed, the calculation sheet of
+// their runs, and beam files. The page holds texts only; every number,
+// formula and message comes from here.
 
 #include <optional>
 #include <string>
 
 #include "calc/beam_run.h"
 #include "calc/beam_state.h"
+#include "calc/recorded_run.h"
 
 namespace srcbeam::web {
 
@@ -31,6 +33,18 @@ public:
     // reason, the verdict and the conclusion; or the error of a check text.
     [[nodiscard]] std::string Checks(const std::string& checkTextsJson) const;
 
+    // The inputs whose texts ({"h": "600", ...}) differ from those the last
+    // runs read, by caption in the table's order, and whether the
+    // serviceability window has run on this section:
+    // {"changed": ["截面高度", ...], "serviceability": bool}.
+    [[nodiscard]] std::string ChangedSinceRuns(const std::string& textsJson) const;
+
+    // The calculation sheet of the runs the two windows made, with the title
+    // and check texts given, as a page the browser prints:
+    // {"html": "..."}, or {"error": "..."} before any run or for a check
+    // text that cannot be read.
+    [[nodiscard]] std::string Sheet(const std::string& titleJson, const std::string& checkTextsJson) const;
+
 private:
     struct Part {
         ResultRecord results;
@@ -41,6 +55,8 @@ private:
     Part capacity_;
     Part serviceability_;
     bool serviceabilityRun_ = false;
+    // Every step of the same runs, for the calculation sheet.
+    BeamRuns runs_;
 };
 
 // One beam as the command runs it (RunValidatedCase): texts not given take the start

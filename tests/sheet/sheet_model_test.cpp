@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "calc/capacity.h"
+#include "sheet/sheet_document.h"
 #include "sheet/sheet_html.h"
 #include "tests/calc_fixture.h"
 #include "tests/separator_guard.h"
@@ -473,9 +474,25 @@ TEST(SheetModel, NamesAStandardSectionWithItsMass)
 TEST(SheetHtml, UserTextIsEscaped)
 {
     const auto example = Sheet(WorkedExampleInputs());
-    const std::string html = RenderHtml(example->document, "");
+    const std::string html = RenderHtml(example->document);
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; 工程"), std::string::npos);
+}
+
+// The page a program without Qt shows is the whole sheet with the section
+// drawn to scale inline; a record whose case never ran has no sheet.
+TEST(SheetHtml, OnePageFromTheRecord)
+{
+    const auto example = Sheet(WorkedExampleInputs());
+    const std::string page = SheetHtml(example->record);
+    EXPECT_EQ(page, RenderHtml(example->document));
+    for (const std::string expected : {"<!DOCTYPE html>", "计算结果汇总", "截面图（比例 1:10，尺寸单位 mm）",
+                                       "<rect class=\"concrete\"", "</svg>", "</html>"}) {
+        EXPECT_NE(page.find(expected), std::string::npos) << expected;
+    }
+    Problem problem;
+    problem.value = "x";
+    EXPECT_EQ(SheetHtml(RecordProblem(problem)), "");
 }
 
 TEST(SheetModel, RoundedShowsFourSignificantDigits)

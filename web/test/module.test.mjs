@@ -173,3 +173,187 @@ test('the windows: the serviceability part runs on the state the main part left,
   const bad = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '-1' })));
   assert.equal(bad.errorInput, 'design-moment');
 });
+
+// The study as the page runs it: texts of the windows and check fields in,
+// the table of the command's --sweep out, byte for byte.
+const studyCases = [
+  {
+    name: 'a range of depths with every check',
+    varied: { varied: 'h', from: '450', to: '650', step: '25' },
+    sweep: 'h=450:650:25',
+    base: { ...Object.fromEntries(examples[0].map((arg) => arg.split('='))), h: '600' },
+    check: { 'design-moment': '500' },
+    status: '计算了 9 个点；最小满足值 h = 575 mm（受弯承载力控制）',
+  },
+  {
+    name: 'a series of sections, some too deep for the concrete',
+    varied: { varied: 'section', list: 'HN' },
+    sweep: 'section=HN',
+    base: { h: '600', b: '300', 'bottom-count': '4' },
+    check: { 'design-moment': '500' },
+    status: '计算了 59 个点；最轻的满足截面 HN492×150×7×12（受弯承载力控制）',
+  },
+  {
+    name: 'shallow beams under too large a moment',
+    varied: { varied: 'h', from: '300', to: '400', step: '50' },
+    sweep: 'h=300:400:50',
+    base: { h: '600', b: '300', hs: '200', bs: '150', tf: '10', tw: '8', as: '50', 'as-prime': '50' },
+    check: { 'design-moment': '5000' },
+    status: '计算了 3 个点；没有满足全部验算的取值',
+  },
+  {
+    name: 'concrete grades downwards by a step of two, the serviceability checks only',
+    varied: { varied: 'concrete', from: 'C35', to: 'C20', step: '-2' },
+    sweep: 'concrete=C35:C20:-2',
+    base: Object.fromEntries(examples[0].map((arg) => arg.split('='))),
+    check: {},
+    status: '计算了 2 个点；最小满足值 C35（裂缝宽度控制）',
+  },
+  {
+    name: 'a list of steel grades',
+    varied: { varied: 'steel', list: ' Q345 , Q235' },
+    sweep: 'steel=Q345,Q235',
+    base: Object.fromEntries(examples[0].map((arg) => arg.split('='))),
+    check: { 'design-shear': '700' },
+    status: '计算了 2 个点；最小满足值 Q345（受剪承载力控制）',
+  },
+];
+
+test('the study: the rows of the command’s --sweep, the status and the charts’ data', () => {
+  for (const study of studyCases) {
+    const args = Object.entries({ ...study.base, ...study.check })
+      .filter(([key]) => key !== study.sweep.split('=')[0])
+      .map(([key, text]) => key + '=' + text);
+    const native = spawnSync(nativeCalc, ['--decimal-separator=.', '--sweep', study.sweep, ...args], {
+      encoding: 'utf8',
+    });
+    const reply = JSON.parse(module.runStudy(JSON.stringify({ ...study.varied, inputs: study.base, check: study.check })));
+    assert.equal(reply.error, undefined, study.name);
+    assert.equal(reply.csv, native.stdout, study.name);
+    assert.equal(reply.failed, native.status === 1, study.name);
+    const lines = native.stdout.split('\r\n');
+    assert.deepEqual(reply.header, lines[0].split(','), study.name);
+    assert.equal(reply.status, study.status, study.name);
+    // A chart per result drawn, every point on its curve or marked as a gap.
+    const chart = reply.chart;
+    for (const drawn of chart.charts) {
+      assert.deepEqual(drawn.x, [...drawn.x].sort((a, b) => a - b), study.name);
+      const curve = drawn.series.find((series) => series.kind === 'curve').y;
+      const gaps = drawn.series.filter((series) => series.kind === 'gap');
+      // A section that does not fit has no design line either.
+      const check = drawn.series.find((series) => series.kind === 'check');
+      const misfits = gaps.filter((gap) => gap.name.startsWith('无值：不适用'));
+      drawn.x.forEach((x, i) => {
+        const marked = gaps.filter((gap) => gap.y[i] !== null).length;
+        assert.equal(marked, curve[i] === null ? 1 : 0, `${study.name}: ${drawn.result} at ${x}`);
+        if (check && misfits.some((gap) => gap.y[i] !== null)) assert.equal(check.y[i], null, `${drawn.result} at ${x}`);
+      });
+    }
+  }
+});
+
+test('the study: the passing value, its check on its own chart, and the scaled stiffness', () => {
+  const base = { ...Object.fromEntries(examples[0].map((arg) => arg.split('='))) };
+  const reply = JSON.parse(
+    module.runStudy(
+      JSON.stringify({ varied: 'h', from: '450', to: '650', step: '25', inputs: base, check: { 'design-moment': '500' } }),
+    ),
+  );
+  const chart = reply.chart;
+  assert.deepEqual(chart.passing, { x: 575, name: '最小满足值 h = 575 mm（受弯承载力控制）' });
+  assert.equal(reply.passingRow, 5);
+  assert.equal(chart.xTitle, '截面高度 h (mm)');
+  const byResult = Object.fromEntries(chart.charts.map((drawn) => [drawn.result, drawn]));
+  assert.deepEqual(Object.keys(byResult), tables.results.map((row) => row.key));
+  // The star on the bending chart only, at the capacity there.
+  assert.equal(byResult.bending.star, 537.718180954762);
+  for (const key of ['shear', 'crack', 'stiffness', 'deflection']) assert.equal(byResult[key].star, null, key);
+  const action = byResult.bending.series.find((series) => series.kind === 'check');
+  assert.equal(action.name, '设计值 M = 500 kN.m');
+  assert.match(byResult.stiffness.yTitle, /\(×10¹³ N\.mm2\)$/);
+  assert.ok(Math.abs(byResult.stiffness.series[0].y[6] - 7.16641675171147) < 1e-12);
+  const [low, high] = byResult.bending.range;
+  assert.ok(low < 349.963899934876 && high > 662.234265756037);
+});
+
+test('the study: what cannot be studied is said in Chinese, as in the study window', () => {
+  const base = Object.fromEntries(examples[0].map((arg) => arg.split('=')));
+  const cases = [
+    [{ varied: 'h', from: '500', to: '600', step: '0' }, {}, '步长不能为 0'],
+    [{ varied: 'h', from: '600', to: '500', step: '10' }, {}, '步长的方向与从起点到终点的方向相反'],
+    [{ varied: 'h', from: 'abc', to: '500', step: '10' }, {}, "截面高度的起点 'abc' 不是数值"],
+    [{ varied: 'h', from: '1', to: '100000', step: '1' }, {}, '取值点数 100000 超过上限 10000'],
+    [{ varied: 'steel', from: 'Q235', to: 'Q345', step: '1' }, {}, '型钢钢号不能按范围取值，请给出取值列表'],
+    [{ varied: 'section', list: 'XX1' }, {}, null],
+    [{ varied: 'h', from: '500', to: '600', step: '50' }, { 'design-moment': '-5' }, /^验算输入有误：/],
+  ];
+  for (const [varied, check, expected] of cases) {
+    const reply = JSON.parse(module.runStudy(JSON.stringify({ ...varied, inputs: base, check })));
+    assert.equal(typeof reply.error, 'string', JSON.stringify(varied));
+    if (expected instanceof RegExp) assert.match(reply.error, expected);
+    else if (expected !== null) assert.equal(reply.error, expected);
+  }
+});
+
+test('the study with a comma as the decimal separator: lists between semicolons, the command’s rows', () => {
+  assert.ok(module.setDecimalSeparator(','));
+  try {
+    const base = { ...Object.fromEntries(examples[0].map((arg) => arg.split('='))), tf: '14,5' };
+    const choices = JSON.parse(module.studyChoices());
+    assert.equal(choices.find((choice) => choice.key === 'steel').list, 'Q235;Q345');
+    const reply = JSON.parse(module.runStudy(JSON.stringify({ varied: 'tw', list: '8,5; 10', inputs: base, check: {} })));
+    const args = Object.entries(base)
+      .filter(([key]) => key !== 'tw')
+      .map(([key, text]) => key + '=' + text);
+    const native = spawnSync(nativeCalc, ['--decimal-separator=,', '--sweep', 'tw=8,5;10', ...args], { encoding: 'utf8' });
+    assert.equal(reply.csv, native.stdout);
+    assert.match(reply.csv, /,"14,5","8,5",100,/);
+  } finally {
+    module.setDecimalSeparator('.');
+  }
+});
+
+test('the study’s choices: every input in the table’s order, then the section; the ranges of the lists', () => {
+  const choices = JSON.parse(module.studyChoices());
+  assert.deepEqual(
+    choices.map((choice) => choice.key),
+    [...tables.inputs.map((row) => row.key), 'section'],
+  );
+  const byKey = Object.fromEntries(choices.map((choice) => [choice.key, choice]));
+  assert.equal(byKey.h.label, '截面高度 h (mm)');
+  assert.deepEqual([byKey.concrete.from, byKey.concrete.to, byKey.concrete.step], [tables.concreteGrades[0], tables.concreteGrades.at(-1), '1']);
+  assert.deepEqual([byKey['top-count'].from, byKey['top-count'].to], ['2', '6']);
+  assert.equal(byKey.steel.range, false);
+  assert.equal(byKey.section.list, 'HN');
+});
+
+// The sheet of the page's runs: the native command's HTML sheet of the same
+// beam, byte for byte, once the page's print style and button are taken out.
+test('the sheet: the native command’s HTML sheet, with a print style and button', () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'srcbeam-web-'));
+  try {
+    const cases = [
+      [examples[0], { 'design-moment': '500' }],
+      [examples[3], { 'design-shear': '100', environment: '二a' }],
+      // The neutral axis outside the steel: the capacity run stops.
+      ['h=600 b=300 hs=100 bs=50 tf=7 tw=5 as=250 as-prime=250'.split(' '), {}],
+      // Not a number: the sheet tells where the run stopped.
+      [examples[4], {}],
+    ];
+    for (const [args, check] of cases) {
+      const texts = Object.fromEntries(args.map((arg) => arg.split('=')));
+      module.calculate('main', JSON.stringify(texts));
+      if (texts.ms !== undefined) module.calculate('crack', JSON.stringify(texts));
+      const reply = JSON.parse(module.sheet('{}', JSON.stringify(check)));
+      const file = path.join(dir, 'sheet.html');
+      const checkArgs = Object.entries(check).map(([key, text]) => key + '=' + text);
+      rmSync(file, { force: true });
+      spawnSync(nativeCalc, ['--decimal-separator=.', '--sheet', file, ...args, ...checkArgs]);
+      const printed = reply.html.replace(/<style>\n@page [^]*?<\/style>\n/, '').replace(/<div class="sheet-toolbar">.*<\/div>\n/, '');
+      assert.notEqual(printed, reply.html);
+      assert.equal(printed, readFileSync(file, 'utf8'), args.join(' '));
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -9,7 +9,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium, openPage } from './browser.mjs';
-import { webBuild } from './reference.mjs';
+import { spawnSync } from 'node:child_process';
+import { nativeCalc, webBuild } from './reference.mjs';
 
 const pageFile = path.join(webBuild, 'index.html');
 const pageUrl = pathToFileURL(pageFile).href;
@@ -47,7 +48,7 @@ test('the worked example typed, 计算 in both windows: the five texts', async (
   assert.equal(await page.textContent('label[for="input-h"]'), '截面高度 h (mm)');
   assert.equal(await page.inputValue('#input-bottom-diameter'), '20');
   await type(page, workedMain);
-  await page.getByRole('button', { name: '计算' }).first().click();
+  await page.getByRole('button', { name: '计算', exact: true }).first().click();
   await type(page, workedCrack);
   await page.click('#calculate-crack');
   assert.deepEqual(await results(page), workedTexts);
@@ -150,4 +151,150 @@ test('a German browser: the comma as decimal separator, typed and shown', async 
   } finally {
     await german.close();
   }
+});
+
+// The colours of a chart's curve and of the passing value's line, as drawn.
+async function chartColours(page, result) {
+  return page.locator(`.study-chart[data-result="${result}"] canvas`).evaluate((canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const near = (i, [r, g, b]) => Math.abs(data[i] - r) + Math.abs(data[i + 1] - g) + Math.abs(data[i + 2] - b) < 24;
+    const found = { curve: 0, passing: 0, check: 0 };
+    for (let i = 0; i < data.length; i += 4) {
+      if (near(i, [0x1f, 0x5f, 0xa8])) found.curve++;
+      if (near(i, [0x1a, 0x8a, 0x3a])) found.passing++;
+      if (near(i, [0xc0, 0x30, 0x30])) found.check++;
+    }
+    return found;
+  });
+}
+
+test('参数分析: the study of the beam on the page, its table as the command writes it, the charts drawn', async () => {
+  const page = await openPage(browser.context, pageUrl + '#' + new URLSearchParams({ ...workedMain, ...workedCrack }));
+  await page.click('#show-study');
+  assert.ok(await page.isVisible('#study-window'));
+  await page.selectOption('#study-varied', 'h');
+  assert.equal(await page.getAttribute('#study-from', 'placeholder'), '当前值 600');
+  await page.fill('#study-from', '450');
+  await page.fill('#study-to', '650');
+  await page.fill('#study-step', '25');
+  await page.fill('#study-check-design-moment', '500');
+  await page.click('#study-run');
+  await page.waitForSelector('#study-table tbody tr');
+  assert.equal(await page.textContent('#study-status'), '计算了 9 个点；最小满足值 h = 575 mm（受弯承载力控制）');
+
+  // The command, given every field of the page but the varied one.
+  const texts = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#main-inputs input, #crack-inputs input'), (field) => [field.id.slice(6), field.value]),
+  );
+  const args = texts.filter(([key]) => key !== 'h').map(([key, text]) => key + '=' + text);
+  const native = spawnSync(nativeCalc, ['--decimal-separator=.', '--sweep', 'h=450:650:25', ...args, 'design-moment=500'], {
+    encoding: 'utf8',
+  });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#study-export')]);
+  assert.equal(download.suggestedFilename(), '参数分析.csv');
+  assert.equal(readFileSync(await download.path(), 'utf8'), native.stdout);
+  const rows = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#study-table tr'), (row) => Array.from(row.cells, (cell) => cell.textContent).join(',')),
+  );
+  assert.deepEqual(rows, native.stdout.trimEnd().split('\r\n'));
+  assert.equal(await page.textContent('#study-table tr.passing td'), '575');
+
+  // A chart per result; the passing value's line on each, the design
+  // moment's line on the bending chart, and the legend naming them.
+  const drawn = await page.locator('.study-chart').evaluateAll((charts) => charts.map((chart) => chart.dataset.result));
+  assert.deepEqual(drawn, Object.keys(workedTexts));
+  for (const result of drawn) {
+    const colours = await chartColours(page, result);
+    assert.ok(colours.curve > 200 && colours.passing > 100, `${result}: ${JSON.stringify(colours)}`);
+  }
+  assert.ok((await chartColours(page, 'bending')).check > 100);
+  const legend = await page.locator('.study-chart[data-result="bending"] .u-legend').textContent();
+  assert.match(legend, /设计值 M = 500 kN\.m/);
+  assert.match(legend, /最小满足值 h = 575 mm（受弯承载力控制）/);
+  await page.screenshot({ path: path.join(webBuild, 'page-study.png'), fullPage: true });
+
+  // What cannot be studied: the reason in the status line, nothing drawn.
+  await page.fill('#study-step', '0');
+  await page.click('#study-run');
+  await page.waitForFunction(() => document.getElementById('study-status').textContent === '步长不能为 0');
+  assert.equal(await page.locator('.study-chart').count(), 0);
+  assert.ok(await page.isDisabled('#study-export'));
+  // A long study runs in slices, with progress, and stops at 取消 with what
+  // it has.
+  await page.fill('#study-to', '10449');
+  await page.fill('#study-step', '1');
+  await page.click('#study-run');
+  await page.waitForFunction(() => document.getElementById('study-progress').value > 0, null, { polling: 20 });
+  // Pressed between two slices, as a person would, and not after the last.
+  await page.evaluate(() => {
+    if (document.getElementById('study-run').disabled) document.getElementById('study-cancel').click();
+  });
+  await page.waitForFunction(() => document.getElementById('study-status').textContent.startsWith('已取消'));
+  const status = await page.textContent('#study-status');
+  const done = Number(status.match(/^已取消：计算了 (\d+) \/ 10000 个点/)[1]);
+  assert.ok(done < 10000, status);
+  assert.equal(await page.locator('#study-table tbody tr').count(), Math.min(done, 500));
+  if (done > 500) assert.equal(await page.textContent('#study-table-note'), `表格显示前 500 行，共 ${done} 行；导出表格 (CSV) 含全部行。`);
+  assert.ok(await page.isHidden('#study-progress'));
+  // The steel grade takes a list only; the section a series to start with.
+  await page.selectOption('#study-varied', 'steel');
+  assert.ok(await page.isDisabled('#study-from'));
+  assert.equal(await page.inputValue('#study-list'), 'Q235,Q345');
+  await page.selectOption('#study-varied', 'section');
+  assert.equal(await page.inputValue('#study-list'), 'HN');
+  await page.close();
+});
+
+test('计算书: the sheet of the runs in a tab of its own, the section drawn to b/h, ready to print', async () => {
+  const page = await openPage(browser.context, pageUrl);
+  // Nothing calculated yet: the desktop program's words.
+  await page.click('#show-sheet');
+  await page.click('#sheet-open');
+  await page.waitForFunction(() => document.getElementById('error-box').open);
+  assert.equal(await page.textContent('#error-text'), '请先在主窗口中按“计算”，计算书描述最近一次计算的截面。');
+  await page.click('#error-box button');
+
+  const beam = { ...workedMain, b: '250', ...workedCrack };
+  await page.goto(pageUrl + '#' + new URLSearchParams({ ...beam, 'design-moment': '500' }));
+  await page.waitForFunction(() => document.getElementById('result-deflection').value !== '');
+  const before = await results(page);
+  // A field changed since: calculated first, both windows, when asked.
+  await page.fill('#input-b', '260');
+  await page.click('#show-sheet');
+  assert.equal(
+    await page.textContent('#stale-text'),
+    '窗口中的输入与最近一次计算所用的不同（截面宽度），计算书只能描述已计算的截面。先按窗口中的输入计算吗？',
+  );
+  await page.click('#stale-calculate');
+  assert.ok(await page.locator('#sheet-dialog').evaluate((box) => box.open));
+  const texts = await results(page);
+  assert.notEqual(texts.bending, before.bending);
+  assert.notEqual(texts.deflection, before.deflection);
+  assert.equal(await page.textContent('label[for="title-project"]'), '工程名称');
+  await page.fill('#title-project', '甲楼 <二期>');
+  const [sheet] = await Promise.all([page.waitForEvent('popup'), page.click('#sheet-open')]);
+  await sheet.waitForLoadState();
+  const body = await sheet.textContent('body');
+  assert.equal(await sheet.textContent('table tr:first-child td:nth-child(2)'), '甲楼 <二期>');
+  for (const [key, text] of Object.entries(texts)) assert.ok(body.includes(text), `${key}=${text}`);
+  assert.match(body, /结论：各项验算均满足要求。/);
+  const concrete = await sheet.locator('svg.section rect.concrete').evaluate((rect) => ({
+    width: Number(rect.getAttribute('width')),
+    height: Number(rect.getAttribute('height')),
+    drawn: rect.getBoundingClientRect().width / rect.getBoundingClientRect().height,
+  }));
+  assert.equal(concrete.width / concrete.height, 260 / 600);
+  assert.ok(Math.abs(concrete.drawn - 260 / 600) < 0.01, String(concrete.drawn));
+  await sheet.screenshot({ path: path.join(webBuild, 'page-sheet.png') });
+  // Printed on A4 without the print button.
+  assert.ok(await sheet.isVisible('.sheet-toolbar button'));
+  await sheet.emulateMedia({ media: 'print' });
+  assert.ok(await sheet.isHidden('.sheet-toolbar button'));
+  await sheet.close();
+  // The title typed is the beam's: saved with it, and shown again.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-file')]);
+  assert.equal(JSON.parse(readFileSync(await download.path(), 'utf8')).title.project, '甲楼 <二期>');
+  await page.click('#show-sheet');
+  assert.equal(await page.inputValue('#title-project'), '甲楼 <二期>');
+  await page.close();
 });
