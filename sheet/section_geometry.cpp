@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
+#include "sheet/sheet_numbers.h"
 #include "sheet/sheet_symbols.h"
 
 namespace srcbeam::sheet {
@@ -77,10 +79,21 @@ std::string WhyNotToScale(const Drawing& d)
     if (!s.complete) {
         return "截面尺寸未全部读入";
     }
-    if (!Positive(s.depth) || !Positive(s.width) || !Positive(s.steelDepth) || !Positive(s.flangeWidth) ||
-        !Positive(s.flangeThickness) || !Positive(s.webThickness) || !(s.tensionCover >= 0) ||
-        !(s.compressionCover >= 0) || !std::isfinite(s.tensionCover) || !std::isfinite(s.compressionCover)) {
-        return "截面尺寸不全为正数";
+    const std::array<std::tuple<std::string_view, double, const std::string*>, 6> dimensions{
+        {{"h", s.depth, &d.depth},
+         {"b", s.width, &d.width},
+         {"hs", s.steelDepth, &d.steelDepth},
+         {"bs", s.flangeWidth, &d.flangeWidth},
+         {"tf", s.flangeThickness, &d.flangeThickness},
+         {"tw", s.webThickness, &d.webThickness}}};
+    for (const auto& [symbol, value, typed] : dimensions) {
+        if (!Positive(value)) {
+            return std::string(symbol) + " = " + (typed->empty() ? Rounded(value) : *typed) + " 不是正数";
+        }
+    }
+    if (!(s.tensionCover >= 0) || !(s.compressionCover >= 0) || !std::isfinite(s.tensionCover) ||
+        !std::isfinite(s.compressionCover)) {
+        return "型钢超出混凝土截面";
     }
     if (s.flangeWidth > s.width || s.compressionCover + s.steelDepth > s.depth) {
         return "型钢超出混凝土截面";

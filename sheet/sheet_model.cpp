@@ -297,6 +297,25 @@ void CloseSteps(Section& section, Steps& steps, const std::optional<std::string>
     }
 }
 
+// The text the run read for an input, as typed.
+std::string TypedText(const RunRecord& run, Input input)
+{
+    const auto read =
+        std::find_if(run.reads.begin(), run.reads.end(), [&](const auto& entry) { return entry.first == input; });
+    return read != run.reads.end() ? read->second : std::string();
+}
+
+// Where a capacity run stopped in the formulas of x and Mu. A run that
+// stopped on the compression depth with the width stored as zero divided by
+// fc × b = 0 in the trial depth: the input is named with its text.
+std::string DepthStopText(const RunRecord& run, const TBeamState& s)
+{
+    if (run.stop && run.stop->step == &TBeamState::NeutralAxisDepth && s.Width == 0) {
+        return "计算在求受压区高度 x 时中止，截面宽度 b = " + TypedText(run, Input::Width) + " 使分母 fc × b 为零";
+    }
+    return "计算在求受压区高度 x 或受弯承载力 Mu 时中止";
+}
+
 // A remark on the step just written: the steps so far end and the remark
 // follows them, before the next step.
 void Remark(Section& section, Steps& steps, const std::string& text)
@@ -372,7 +391,7 @@ Section CapacitySection(const SheetSource& source)
         // their fields may hold the values of an earlier run.
         steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),
                                       s.FlangeArea, "mm²"));
-        finish(StopText(run, "计算在求受压区高度 x 或受弯承载力 Mu 时中止"));
+        finish(StopText(run, DepthStopText(run, s)));
         return section;
     }
     steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),

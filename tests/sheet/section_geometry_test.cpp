@@ -178,7 +178,9 @@ TEST(SectionDrawing, SketchOnlyWhereScaleIsImpossible)
     const std::vector<Case> cases = {
         {"worked example", example, 2, 4, ""},
         {"a run that stopped at b", with([](SectionSize& s) { s.complete = false; }), 2, 4, "截面尺寸未全部读入"},
-        {"b = 0", with([](SectionSize& s) { s.width = 0; }), 2, 4, "截面尺寸不全为正数"},
+        {"b = 0", with([](SectionSize& s) { s.width = 0; }), 2, 4, "b = 0 不是正数"},
+        {"negative flange thickness", with([](SectionSize& s) { s.flangeThickness = -14; }), 2, 4, "tf = −14 不是正数"},
+        {"negative cover", with([](SectionSize& s) { s.tensionCover = -100; }), 2, 4, "型钢超出混凝土截面"},
         {"flange wider than the beam", with([](SectionSize& s) { s.flangeWidth = 350; }), 2, 4, "型钢超出混凝土截面"},
         {"steel deeper than the beam", with([](SectionSize& s) { s.steelDepth = 550; }), 2, 4, "型钢超出混凝土截面"},
         {"flanges thicker than the steel", with([](SectionSize& s) { s.flangeThickness = 200; }), 2, 4,

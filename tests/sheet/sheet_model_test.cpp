@@ -419,11 +419,12 @@ TEST(SheetModel, FailedRunsShowWhereTheyStopped)
     EXPECT_EQ(FindStep(AllSteps(conversion->document), "fc", "N/mm²"), nullptr);
 
     InputTexts noWidth = WorkedExampleInputs();
-    noWidth.Set(Input::Width, "0");
+    noWidth.Set(Input::Width, "0.0");
     const auto zeroWidth = Sheet(noWidth);
     EXPECT_EQ(
         Stops(zeroWidth->document),
-        std::vector<std::string>{"计算在求受压区高度 x 或受弯承载力 Mu 时中止：Floating point division by zero."});
+        std::vector<std::string>{
+            "计算在求受压区高度 x 时中止，截面宽度 b = 0.0 使分母 fc × b 为零：Floating point division by zero."});
     EXPECT_NE(FindStep(AllSteps(zeroWidth->document), "Aaf", "mm²"), nullptr);
 
     InputTexts noBottomBars = WorkedExampleInputs();
