@@ -122,9 +122,9 @@ int DraftingScale(double width, double depth)
 {
     const double needed = std::max(width / MostWidth, depth / MostHeight);
     constexpr std::array Steps{1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
-    for (double decade = 1; decade <= 1e5; decade *= 10) {
+    for (long decade = 1; decade <= 100000; decade *= 10) {
         for (const double step : Steps) {
-            const double n = step * decade;
+            const double n = step * static_cast<double>(decade);
             if (n >= needed && n == std::floor(n)) {
                 return static_cast<int>(n);
             }
@@ -322,6 +322,7 @@ SectionGeometry LayOutSection(const Drawing& d)
     const std::array featureTexts{Labelled("As'", d.topBars), Labelled("tf", d.flangeThickness),
                                   Labelled("tw", d.webThickness), Labelled("As", d.bottomBars)};
     std::vector<double> centres;
+    centres.reserve(features.size());
     for (const PaperPoint& feature : features) {
         centres.push_back(feature.y);
     }

@@ -225,8 +225,12 @@ TEST(SheetFiles, EveryPageHasItsHeaderAndNoHeadingEndsAPage)
         for (int page = 1; page <= pages; ++page) {
             const std::string number = std::to_string(page);
             // The body first, then the header and the footer painted over it.
-            const std::vector<std::string> lines =
-                Lines(Tool("pdftotext", pdf, " -raw -f " + number + " -l " + number + " -"));
+            std::string options = " -raw -f ";
+            options += number;
+            options += " -l ";
+            options += number;
+            options += " -";
+            const std::vector<std::string> lines = Lines(Tool("pdftotext", pdf, options));
             ASSERT_GE(lines.size(), 3U) << c.name << " page " << page;
             const std::string& header = lines[lines.size() - 2];
             EXPECT_NE(header.find("工程名称：示范"), std::string::npos) << c.name << " page " << page;
