@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
+#include "sheet/sheet_numbers.h"
 #include "sheet/sheet_symbols.h"
 
 namespace srcbeam::sheet {
@@ -71,16 +73,28 @@ bool RowFits(double width, int count, double diameter)
     return span > 0 && span / (count - 1) >= diameter;
 }
 
-std::string WhyNotToScale(const Drawing& d)
+// Why the section cannot be drawn to scale, or empty when it can.
+std::string WhySectionNotToScale(const Drawing& d)
 {
     const SectionSize& s = d.size;
     if (!s.complete) {
         return "截面尺寸未全部读入";
     }
-    if (!Positive(s.depth) || !Positive(s.width) || !Positive(s.steelDepth) || !Positive(s.flangeWidth) ||
-        !Positive(s.flangeThickness) || !Positive(s.webThickness) || !(s.tensionCover >= 0) ||
-        !(s.compressionCover >= 0) || !std::isfinite(s.tensionCover) || !std::isfinite(s.compressionCover)) {
-        return "截面尺寸不全为正数";
+    const std::array<std::tuple<std::string_view, double, const std::string*>, 6> dimensions{
+        {{"h", s.depth, &d.depth},
+         {"b", s.width, &d.width},
+         {"hs", s.steelDepth, &d.steelDepth},
+         {"bs", s.flangeWidth, &d.flangeWidth},
+         {"tf", s.flangeThickness, &d.flangeThickness},
+         {"tw", s.webThickness, &d.webThickness}}};
+    for (const auto& [symbol, value, typed] : dimensions) {
+        if (!Positive(value)) {
+            return std::string(symbol) + " = " + (typed->empty() ? Rounded(value) : *typed) + " 不是正数";
+        }
+    }
+    if (!(s.tensionCover >= 0) || !(s.compressionCover >= 0) || !std::isfinite(s.tensionCover) ||
+        !std::isfinite(s.compressionCover)) {
+        return "型钢超出混凝土截面";
     }
     if (s.flangeWidth > s.width || s.compressionCover + s.steelDepth > s.depth) {
         return "型钢超出混凝土截面";
@@ -91,6 +105,13 @@ std::string WhyNotToScale(const Drawing& d)
     if (std::fabs(s.compressionCover + s.steelDepth + s.tensionCover - s.depth) > 0.5) {
         return "as' + hs + as 不等于 h";
     }
+    return {};
+}
+
+// Why the bars cannot be drawn to scale in a section that can.
+std::string WhyBarsNotToScale(const Drawing& d)
+{
+    const SectionSize& s = d.size;
     if (!WholeCount(s.topCount, d.topCount) || !WholeCount(s.bottomCount, d.bottomCount)) {
         return "钢筋根数无法逐根画出";
     }
@@ -109,9 +130,9 @@ int DraftingScale(double width, double depth)
 {
     const double needed = std::max(width / MostWidth, depth / MostHeight);
     constexpr std::array Steps{1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
-    for (double decade = 1; decade <= 1e5; decade *= 10) {
+    for (long decade = 1; decade <= 100000; decade *= 10) {
         for (const double step : Steps) {
-            const double n = step * decade;
+            const double n = step * static_cast<double>(decade);
             if (n >= needed && n == std::floor(n)) {
                 return static_cast<int>(n);
             }
@@ -171,14 +192,19 @@ private:
 
 void AddBars(SectionGeometry& g, int count, double diameter, double width, double y, double k)
 {
-    const double span = width - 2 * BarEdge;
+    // A beam too narrow for two bar centres 35 mm inside its edges has its
+    // sketched bars spread over the middle of the width instead.
+    const double edge = width > 2 * BarEdge ? BarEdge : 0.1 * width;
+    const double span = width - 2 * edge;
     double radius = diameter / 2 * k;
-    if (count > 1) {
-        // Only a sketch can get here with bars that overlap: draw them apart.
-        radius = std::min(radius, 0.4 * span / (count - 1) * k);
+    if (!RowFits(width, count, diameter)) {
+        // A sketched row: the bars drawn apart from each other and inside
+        // the concrete.
+        const double room = count > 1 ? std::min(span / (count - 1), 2 * edge) : width;
+        radius = std::min(radius, 0.4 * room * k);
     }
     for (int i = 0; i < count; ++i) {
-        const double x = count == 1 ? width / 2 : BarEdge + span * i / (count - 1);
+        const double x = count == 1 ? width / 2 : edge + span * i / (count - 1);
         g.bars.push_back({{x * k, y * k}, radius});
     }
 }
@@ -226,15 +252,25 @@ SectionGeometry LayOutSection(const Drawing& d)
 {
     SectionGeometry g;
     g.textHeight = TextHeight;
-    g.notToScale = WhyNotToScale(d);
-    if (g.notToScale.empty()) {
-        g.scale = DraftingScale(d.size.width, d.size.depth);
-        if (g.scale == 0) {
-            g.notToScale = "截面过大，超出可按比例绘制的范围";
-        }
+    // A section that can be drawn to scale is, even when its bars cannot:
+    // then only the bars are sketched, squeezed into the width as counted.
+    g.notToScale = WhySectionNotToScale(d);
+    const int drafting = g.notToScale.empty() ? DraftingScale(d.size.width, d.size.depth) : 0;
+    if (g.notToScale.empty() && drafting == 0) {
+        g.notToScale = "截面过大，超出可按比例绘制的范围";
     }
-    const SectionSize s = g.scale != 0 ? d.size : Typical;
-    const double k = g.scale != 0 ? 1.0 / g.scale : 1.0 / SketchScale;
+    if (g.notToScale.empty()) {
+        g.notToScale = WhyBarsNotToScale(d);
+    }
+    g.scale = g.notToScale.empty() ? drafting : 0;
+    SectionSize s = drafting != 0 ? d.size : Typical;
+    if (!Positive(s.topDiameter)) {
+        s.topDiameter = Typical.topDiameter;
+    }
+    if (!Positive(s.bottomDiameter)) {
+        s.bottomDiameter = Typical.bottomDiameter;
+    }
+    const double k = drafting != 0 ? 1.0 / drafting : 1.0 / SketchScale;
     Layout layout(g);
 
     const double W = s.width * k;
@@ -309,6 +345,7 @@ SectionGeometry LayOutSection(const Drawing& d)
     const std::array featureTexts{Labelled("As'", d.topBars), Labelled("tf", d.flangeThickness),
                                   Labelled("tw", d.webThickness), Labelled("As", d.bottomBars)};
     std::vector<double> centres;
+    centres.reserve(features.size());
     for (const PaperPoint& feature : features) {
         centres.push_back(feature.y);
     }

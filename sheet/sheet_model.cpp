@@ -297,6 +297,50 @@ void CloseSteps(Section& section, Steps& steps, const std::optional<std::string>
     }
 }
 
+// The text the run read for an input, as typed.
+std::string TypedText(const RunRecord& run, Input input)
+{
+    const auto read =
+        std::find_if(run.reads.begin(), run.reads.end(), [&](const auto& entry) { return entry.first == input; });
+    return read != run.reads.end() ? read->second : std::string();
+}
+
+// Where a capacity run stopped in the formulas of x and Mu. A run that
+// stopped on the compression depth with the width stored as zero divided by
+// fc × b = 0 in the trial depth: the input is named with its text.
+std::string DepthStopText(const RunRecord& run, const TBeamState& s)
+{
+    if (run.stop && run.stop->step == &TBeamState::NeutralAxisDepth && s.Width == 0) {
+        return "计算在求受压区高度 x 时中止，截面宽度 b = " + TypedText(run, Input::Width) + " 使分母 fc × b 为零";
+    }
+    return "计算在求受压区高度 x 或受弯承载力 Mu 时中止";
+}
+
+// A remark on the step just written: the steps so far end and the remark
+// follows them, before the next step.
+void Remark(Section& section, Steps& steps, const std::string& text)
+{
+    CloseSteps(section, steps, std::nullopt);
+    section.blocks.emplace_back(Paragraph{"注：" + text});
+}
+
+// The quantities of a product or quotient that are negative, named with
+// their values ("σsa = −12.5 N/mm²"), or empty when none is.
+std::string NegativeFactors(
+    std::initializer_list<std::pair<std::string_view, std::pair<double, std::string_view>>> factors)
+{
+    std::string named;
+    for (const auto& [symbol, value] : factors) {
+        if (value.first < 0) {
+            named += (named.empty() ? "" : "、") + std::string(symbol) + " = " + Rounded(value.first);
+            if (!value.second.empty()) {
+                named += " " + SheetUnit(value.second);
+            }
+        }
+    }
+    return named;
+}
+
 // ---- 3 capacity -----------------------------------------------------------------
 
 Section CapacitySection(const SheetSource& source)
@@ -347,7 +391,7 @@ Section CapacitySection(const SheetSource& source)
         // their fields may hold the values of an earlier run.
         steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),
                                       s.FlangeArea, "mm²"));
-        finish(StopText(run, "计算在求受压区高度 x 或受弯承载力 Mu 时中止"));
+        finish(StopText(run, DepthStopText(run, s)));
         return section;
     }
     steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),
@@ -467,9 +511,22 @@ Section ServiceabilitySection(const SheetSource& source)
         steps.steps.push_back(Value("钢筋应变不均匀系数取界限值", "ψ",
                                     Rounded(psi) + (lower ? " < 0.4，取 ψ = 0.4" : " > 1.0，取 ψ = 1.0"), s.Psi, ""));
     }
+    if (s.ShortTermMoment > 0 && s.ShortTermMoment < s.CrackingMoment) {
+        Remark(section, steps,
+               "Ms = " + Rounded(s.ShortTermMoment) + " N·mm < Mc = " + Rounded(s.CrackingMoment) +
+                   " N·mm，截面在荷载短期效应弯矩 Ms 作用下未开裂；本方法仍按下列公式计算最大裂缝宽度 wmax" +
+                   (lower ? "（ψ 取下限 0.4）" : "") + "。");
+    }
     steps.steps.push_back(Formula("腹板计入受拉区的比例", "k", "(0.25 × h − as − tf) / (hs − 2 × tf)",
                                   "(0.25 × " + h + " − " + as + " − " + tf + ") / (" + hs + " − 2 × " + tf + ")",
                                   s.WebRatio, ""));
+    if (s.WebRatio < 0) {
+        Remark(section, steps,
+               "k 为负值：0.25 × h 未超过 as + tf" +
+                   std::string(s.SteelDepth - 2 * s.FlangeThickness < 0 ? "，或 hs < 2 × tf" : "") +
+                   "，受拉区未伸入型钢腹板。本方法照用此负值，下列 At 与 u "
+                   "中腹板一项因而为负，小于只计钢筋与翼缘时的值。");
+    }
     steps.steps.push_back(Formula("受拉钢材应力", "σsa",
                                   "Ms / (((h − 35) × As + (h − as − tf / 2) × Aaf + (hs − 2 × tf) × k × tw × (0.875 × "
                                   "h − 0.5 × as − 0.5 × tf)) × 0.87)",
@@ -491,6 +548,15 @@ Section ServiceabilitySection(const SheetSource& source)
                                      "2.1 × " + N(s.Psi) + " × " + N(s.SteelStress) + " × (0.08 × " +
                                          N(s.EquivalentDiameter) + " / " + N(s.EffectiveRatio) + " + 47.5) / 200000",
                                      run, Result::Crack));
+    if (const auto crack = run.results.Number(Result::Crack); crack && *crack < 0) {
+        const std::string negative = NegativeFactors({{"ψ", {s.Psi, ""}},
+                                                      {"σsa", {s.SteelStress, "N/mm²"}},
+                                                      {"de", {s.EquivalentDiameter, "mm"}},
+                                                      {"ρte", {s.EffectiveRatio, ""}}});
+        Remark(section, steps,
+               "wmax 为负值，不是实际的裂缝宽度" + (negative.empty() ? std::string() : "：式中 " + negative + " 为负") +
+                   "。");
+    }
     if (!run.results.Text(Result::Stiffness)) {
         return finish(StopText(run, "计算在求长期刚度的步骤中中止"));
     }
@@ -514,10 +580,29 @@ Section ServiceabilitySection(const SheetSource& source)
                                   "(750000 × " + N(s.TensionRatio) + " / " + N(s.Ec) + " + 0.22) × " + N(s.Ec) + " × " +
                                       N(s.ConcreteInertia) + " + 206000 × " + N(s.SteelInertia),
                                   s.ShortTermStiffness, "N·mm²"));
+    if (s.ShortTermStiffness < 0) {
+        const std::string negative = NegativeFactors(
+            {{"ρ", {s.TensionRatio, ""}}, {"Ic", {s.ConcreteInertia, "mm⁴"}}, {"Ia", {s.SteelInertia, "mm⁴"}}});
+        Remark(section, steps,
+               "Bs 为负值，不是实际的刚度" + (negative.empty() ? std::string() : "：式中 " + negative + " 为负") +
+                   "；下列 Bl 与 f 随之失去意义。");
+    }
     steps.steps.push_back(ResultStep("长期刚度", "Bl", "Ms × Bs / ((θ − 1) × Ml + Ms)",
                                      Ms + " × " + N(s.ShortTermStiffness) + " / ((" + N(s.Theta) + " − 1) × " +
                                          N(s.LongTermMoment) + " + " + Ms + ")",
                                      run, Result::Stiffness));
+    if (const auto stiffness = run.results.Number(Result::Stiffness); stiffness && *stiffness < 0) {
+        const double denominator = (s.Theta - 1) * s.LongTermMoment + s.ShortTermMoment;
+        std::string why;
+        if (s.ShortTermStiffness < 0) {
+            why = "：Bs 为负";
+        } else if (denominator < 0) {
+            why = "：θ = " + Rounded(s.Theta) + "，(θ − 1) × Ml + Ms 为负";
+        } else if (s.ShortTermMoment < 0) {
+            why = "：Ms 为负";
+        }
+        Remark(section, steps, "Bl 为负值，不是实际的刚度" + why + "；下列挠度 f 随之失去意义。");
+    }
     if (!run.results.Text(Result::Deflection)) {
         return finish(StopText(run, "计算在求跨中挠度时中止"));
     }

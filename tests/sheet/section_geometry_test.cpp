@@ -178,7 +178,9 @@ TEST(SectionDrawing, SketchOnlyWhereScaleIsImpossible)
     const std::vector<Case> cases = {
         {"worked example", example, 2, 4, ""},
         {"a run that stopped at b", with([](SectionSize& s) { s.complete = false; }), 2, 4, "截面尺寸未全部读入"},
-        {"b = 0", with([](SectionSize& s) { s.width = 0; }), 2, 4, "截面尺寸不全为正数"},
+        {"b = 0", with([](SectionSize& s) { s.width = 0; }), 2, 4, "b = 0 不是正数"},
+        {"negative flange thickness", with([](SectionSize& s) { s.flangeThickness = -14; }), 2, 4, "tf = −14 不是正数"},
+        {"negative cover", with([](SectionSize& s) { s.tensionCover = -100; }), 2, 4, "型钢超出混凝土截面"},
         {"flange wider than the beam", with([](SectionSize& s) { s.flangeWidth = 350; }), 2, 4, "型钢超出混凝土截面"},
         {"steel deeper than the beam", with([](SectionSize& s) { s.steelDepth = 550; }), 2, 4, "型钢超出混凝土截面"},
         {"flanges thicker than the steel", with([](SectionSize& s) { s.flangeThickness = 200; }), 2, 4,
@@ -190,6 +192,11 @@ TEST(SectionDrawing, SketchOnlyWhereScaleIsImpossible)
         {"nine 32 mm bars in 300 mm", with([](SectionSize& s) { s.bottomCount = 9, s.bottomDiameter = 32; }), 2, 9,
          "钢筋在梁宽 b 内排不下"},
         {"eight 32 mm bars just fit", with([](SectionSize& s) { s.bottomCount = 8, s.bottomDiameter = 32; }), 2, 8, ""},
+        {"two bars in a beam 60 mm wide",
+         {600, 60, 400, 50, 14, 10, 100, 100, 12, 20, 2, 2, true},
+         2,
+         2,
+         "钢筋在梁宽 b 内排不下"},
         {"too large for any scale", with([](SectionSize& s) { s.width = 1e306, s.flangeWidth = 1e305; }), 2, 4,
          "截面过大，超出可按比例绘制的范围"},
     };
@@ -201,8 +208,18 @@ TEST(SectionDrawing, SketchOnlyWhereScaleIsImpossible)
         const SectionGeometry g = LayOutSection(drawing);
         EXPECT_EQ(g.notToScale, c.reason) << c.name;
         EXPECT_EQ(g.scale != 0, c.reason.empty()) << c.name;
-        // A sketch still shows every bar of a row that can be counted out.
+        // A sketch still shows every bar of a row that can be counted out,
+        // each inside the concrete.
         EXPECT_EQ(g.bars.size(), static_cast<std::size_t>(c.top + c.bottom)) << c.name;
+        for (const PaperCircle& bar : g.bars) {
+            EXPECT_GT(bar.radius, 0) << c.name;
+            EXPECT_GE(bar.centre.x - bar.radius, g.concrete.x) << c.name;
+            EXPECT_LE(bar.centre.x + bar.radius, g.concrete.x + g.concrete.width) << c.name;
+        }
+        // Where only the bars cannot be drawn to scale, the section still is.
+        if (c.reason.starts_with("钢筋")) {
+            EXPECT_NEAR(g.concrete.width / g.concrete.height, c.size.width / c.size.depth, 1e-9) << c.name;
+        }
     }
 }
 

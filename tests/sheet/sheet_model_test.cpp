@@ -419,11 +419,12 @@ TEST(SheetModel, FailedRunsShowWhereTheyStopped)
     EXPECT_EQ(FindStep(AllSteps(conversion->document), "fc", "N/mm²"), nullptr);
 
     InputTexts noWidth = WorkedExampleInputs();
-    noWidth.Set(Input::Width, "0");
+    noWidth.Set(Input::Width, "0.0");
     const auto zeroWidth = Sheet(noWidth);
     EXPECT_EQ(
         Stops(zeroWidth->document),
-        std::vector<std::string>{"计算在求受压区高度 x 或受弯承载力 Mu 时中止：Floating point division by zero."});
+        std::vector<std::string>{
+            "计算在求受压区高度 x 时中止，截面宽度 b = 0.0 使分母 fc × b 为零：Floating point division by zero."});
     EXPECT_NE(FindStep(AllSteps(zeroWidth->document), "Aaf", "mm²"), nullptr);
 
     InputTexts noBottomBars = WorkedExampleInputs();
@@ -433,6 +434,69 @@ TEST(SheetModel, FailedRunsShowWhereTheyStopped)
               std::vector<std::string>{"计算在求长期刚度的步骤中中止：Floating point division by zero."});
     EXPECT_NE(FindStep(AllSteps(noBars->document), "wmax", "mm"), nullptr);
     EXPECT_EQ(FindStep(AllSteps(noBars->document), "Bl", "N·mm²"), nullptr);
+}
+
+// The remark that follows a step, or empty when the next block is no remark.
+std::string RemarkAfter(const SheetDocument& document, std::string_view symbol)
+{
+    for (const Section& section : document.sections) {
+        for (std::size_t i = 0; i + 1 < section.blocks.size(); ++i) {
+            const auto* steps = std::get_if<Steps>(&section.blocks[i]);
+            const auto* remark = std::get_if<Paragraph>(&section.blocks[i + 1]);
+            if (steps != nullptr && !steps->steps.empty() && steps->steps.back().symbol == symbol &&
+                remark != nullptr && remark->text.starts_with("注：")) {
+                return remark->text;
+            }
+        }
+    }
+    return {};
+}
+
+// A value outside the range the method was made for flows on as the program
+// computes it, but the sheet says so right after the step where it appears,
+// naming the quantity that made it so; a beam in range has no such remark.
+TEST(SheetModel, RemarksFollowTheStepsThatLeaveTheMethodsRange)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::pair<Input, std::string>> inputs;
+        std::string after;                  // the step's symbol
+        std::vector<std::string> expected;  // in the remark
+    };
+    const std::vector<Case> cases = {
+        {"uncracked under Ms",
+         {{Input::ShortTermMoment, "30"}, {Input::LongTermMoment, "20"}},
+         "ψ",
+         {"Ms = 3×10⁷ N·mm < Mc = 4.442×10⁷ N·mm", "未开裂", "仍按下列公式计算最大裂缝宽度 wmax", "ψ 取下限 0.4"}},
+        {"tension zone short of the web",
+         {{Input::TensionFlangeCover, "140"}, {Input::CompressionFlangeCover, "60"}},
+         "k",
+         {"k 为负值", "0.25 × h 未超过 as + tf", "At 与 u"}},
+        {"negative short-term moment",
+         {{Input::ShortTermMoment, "-200"}},
+         "wmax",
+         {"wmax 为负值", "σsa = −101.8 N/mm² 为负"}},
+        {"top bars far heavier than the bottom ones",
+         {{Input::TopBarCount, "6"},
+          {Input::TopBarDiameter, "25"},
+          {Input::BottomBarCount, "2"},
+          {Input::BottomBarDiameter, "12"}},
+         "Bl",
+         {"Bl 为负值", "θ = −3.208", "(θ − 1) × Ml + Ms 为负", "挠度 f"}},
+    };
+    for (const Case& c : cases) {
+        InputTexts inputs = WorkedExampleInputs();
+        for (const auto& [input, text] : c.inputs) {
+            inputs.Set(input, text);
+        }
+        const auto sheet = Sheet(inputs);
+        const std::string remark = RemarkAfter(sheet->document, c.after);
+        for (const std::string& expected : c.expected) {
+            EXPECT_NE(remark.find(expected), std::string::npos) << c.name << ": " << expected << " in " << remark;
+        }
+        EXPECT_EQ(Occurrences(AllText(sheet->document), "注："), 1U) << c.name;
+    }
+    EXPECT_EQ(AllText(Sheet(WorkedExampleInputs())->document).find("注："), std::string::npos);
 }
 
 TEST(SheetModel, ChecksEndInTheConclusion)

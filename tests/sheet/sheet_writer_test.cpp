@@ -125,17 +125,29 @@ std::vector<SheetCase> SheetCases()
           "审核",
           "混凝土",
           "承载力",
-          "满足"}},
-        {"neutral axis", neutral, 0, {"计算结果汇总", "中和轴不通过型钢", "4.47146002181853", "16.2826004110775"}},
+          "满足",
+          "截面图（比例 1:10，尺寸单位 mm）"}},
+        {"neutral axis",
+         neutral,
+         0,
+         {"计算结果汇总", "中和轴不通过型钢", "4.47146002181853", "16.2826004110775", "截面示意图（不按比例"}},
         {"failed run",
          Replaced(WorkedExample, "b", "0"),
          1,
-         {"计算中止", "Floating point division by zero.", "无法验算", "混凝土"}},
+         {"计算在求受压区高度 x 时中止", "b = 0", "Floating point division by zero.", "无法验算", "混凝土",
+          "截面示意图（不按比例"}},
         {"10 m span in class 二a",
          With(Replaced(WorkedExample, "span", "10"), {"environment=二a"}),
          0,
-         {"/ 300 = 10000 / 300 = 33.33 mm", "0.2 mm", "二a类", "GB 50010 表 3.4.3"}},
-        {"uncracked under Ms", Replaced(Replaced(WorkedExample, "ms", "30"), "ml", "20"), 0, {"计算结果汇总", "满足"}},
+         {"/ 300 = 10000 / 300 = 33.33 mm", "0.2 mm", "二a类", "GB 50010 表 3.4.3", "截面图（比例 1:10"}},
+        {"uncracked under Ms",
+         Replaced(Replaced(WorkedExample, "ms", "30"), "ml", "20"),
+         0,
+         {"计算结果汇总", "满足", "未开裂", "ψ 取下限 0.4"}},
+        {"top bars far heavier than the bottom ones",
+         With(Replaced(WorkedExample, "bottom-count", "2"), {"top-count=6", "top-diameter=25", "bottom-diameter=12"}),
+         0,
+         {"为负值，不是实际的刚度", "截面图（比例 1:10"}},
     };
 }
 
@@ -213,8 +225,12 @@ TEST(SheetFiles, EveryPageHasItsHeaderAndNoHeadingEndsAPage)
         for (int page = 1; page <= pages; ++page) {
             const std::string number = std::to_string(page);
             // The body first, then the header and the footer painted over it.
-            const std::vector<std::string> lines =
-                Lines(Tool("pdftotext", pdf, " -raw -f " + number + " -l " + number + " -"));
+            std::string options = " -raw -f ";
+            options += number;
+            options += " -l ";
+            options += number;
+            options += " -";
+            const std::vector<std::string> lines = Lines(Tool("pdftotext", pdf, options));
             ASSERT_GE(lines.size(), 3U) << c.name << " page " << page;
             const std::string& header = lines[lines.size() - 2];
             EXPECT_NE(header.find("工程名称：示范"), std::string::npos) << c.name << " page " << page;
