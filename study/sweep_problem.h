@@ -1,6 +1,7 @@
 #pragma once
 // Why a range or list cannot be studied, as facts: the command words them in
-// English (EnglishText), the study window in Chinese.
+// English (EnglishText), the study window and the page in Chinese
+// (ChineseText), naming what varies by its window caption.
 
 #include <optional>
 #include <string>
@@ -46,5 +47,7 @@ struct SweepProblem {
 
 // The problem in the command's words.
 [[nodiscard]] std::string EnglishText(const SweepProblem& problem);
+// The problem in the study window's words.
+[[nodiscard]] std::string ChineseText(const SweepProblem& problem);
 
 }  // namespace srcbeam::study

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <string_view>
 
 #include "calc/materials.h"
@@ -15,6 +16,37 @@ std::string Quoted(std::string_view text)
 std::string KeyText(const SweepProblem& problem)
 {
     return std::string(problem.input ? Describe(*problem.input).key : sections::SectionKey);
+}
+
+// The window's quotation marks around a text as typed.
+std::string ChineseQuoted(std::string_view text)
+{
+    return "“" + std::string(text) + "”";
+}
+
+std::string ChinesePartName(RangePart part)
+{
+    switch (part) {
+        case RangePart::From:
+            return "起点";
+        case RangePart::To:
+            return "终点";
+        case RangePart::Step:
+            return "步长";
+        case RangePart::Value:
+            return "取值";
+    }
+    return {};
+}
+
+// The grade list as a Chinese enumeration: C20、C25、...
+std::string ChineseGradeList()
+{
+    std::string list = ConcreteGradeNameList();
+    for (std::size_t at = list.find(", "); at != std::string::npos; at = list.find(", ", at)) {
+        list.replace(at, 2, "、");
+    }
+    return list;
 }
 
 std::string PartText(RangePart part)
@@ -70,6 +102,44 @@ std::string EnglishText(const SweepProblem& problem)
             return "unknown key " + Quoted(problem.found);
         case SweepProblemKind::RangeForm:
             return "the range of " + key + " must be FROM:TO:STEP, not " + Quoted(problem.found);
+    }
+    return {};
+}
+
+std::string ChineseText(const SweepProblem& problem)
+{
+    const std::string caption = problem.input ? std::string(Describe(*problem.input).caption) : "型钢截面";
+    const std::string found = ChineseQuoted(problem.found);
+    switch (problem.kind) {
+        case SweepProblemKind::NotANumber:
+            return caption + "的" + ChinesePartName(problem.part) + found + "不是数值";
+        case SweepProblemKind::TooManyValues:
+            return "取值点数 " + std::to_string(problem.count) + " 超过上限 " + std::to_string(MaxPoints);
+        case SweepProblemKind::NotAGrade:
+            return "混凝土强度等级应为 " + ChineseGradeList() + " 之一，而不是" + found;
+        case SweepProblemKind::GradeStepNotWhole:
+            return "混凝土强度等级的步长是等级个数，应为整数，而不是" + found;
+        case SweepProblemKind::ZeroStep:
+            return "步长不能为 0";
+        case SweepProblemKind::WrongDirection:
+            return "步长的方向与从起点到终点的方向相反";
+        case SweepProblemKind::NoRange:
+            return caption + "不能按范围取值，请给出取值列表";
+        case SweepProblemKind::LeavesNumbers:
+            return "取值超出数值范围";
+        case SweepProblemKind::NoValues:
+            return "没有给出取值";
+        case SweepProblemKind::NotASteelGrade:
+            return "型钢钢号应为 Q235 或 Q345，而不是" + found;
+        case SweepProblemKind::Section:
+            return problem.chineseReason;
+        case SweepProblemKind::NotKeyValues:
+        case SweepProblemKind::RangeForm:
+            return "范围应写作 起点:终点:步长";
+        case SweepProblemKind::SectionRange:
+            return "型钢截面不能按范围取值，请给出截面列表或系列代号（如 HN）";
+        case SweepProblemKind::UnknownKey:
+            return "未知的输入" + found;
     }
     return {};
 }

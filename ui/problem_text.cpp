@@ -263,61 +263,11 @@ QString saveText(const BeamFileProblem& problem)
     }
 }
 
-QString rangePartName(study::RangePart part)
-{
-    switch (part) {
-        case study::RangePart::From:
-            return QStringLiteral("起点");
-        case study::RangePart::To:
-            return QStringLiteral("终点");
-        case study::RangePart::Step:
-            return QStringLiteral("步长");
-        case study::RangePart::Value:
-            return QStringLiteral("取值");
-    }
-    return {};
-}
-
 }  // namespace
 
 QString problemText(const study::SweepProblem& problem)
 {
-    using study::SweepProblemKind;
-    const QString caption = problem.input ? toQString(Describe(*problem.input).caption) : QStringLiteral("型钢截面");
-    const QString found = quoted(problem.found);
-    switch (problem.kind) {
-        case SweepProblemKind::NotANumber:
-            return QStringLiteral("%1的%2%3不是数值").arg(caption, rangePartName(problem.part), found);
-        case SweepProblemKind::TooManyValues:
-            return QStringLiteral("取值点数 %1 超过上限 %2").arg(problem.count).arg(study::MaxPoints);
-        case SweepProblemKind::NotAGrade:
-            return QStringLiteral("混凝土强度等级应为 %1 之一，而不是%2")
-                .arg(toQString(ConcreteGradeNameList()).replace(QStringLiteral(", "), QStringLiteral("、")), found);
-        case SweepProblemKind::GradeStepNotWhole:
-            return QStringLiteral("混凝土强度等级的步长是等级个数，应为整数，而不是%1").arg(found);
-        case SweepProblemKind::ZeroStep:
-            return QStringLiteral("步长不能为 0");
-        case SweepProblemKind::WrongDirection:
-            return QStringLiteral("步长的方向与从起点到终点的方向相反");
-        case SweepProblemKind::NoRange:
-            return QStringLiteral("%1不能按范围取值，请给出取值列表").arg(caption);
-        case SweepProblemKind::LeavesNumbers:
-            return QStringLiteral("取值超出数值范围");
-        case SweepProblemKind::NoValues:
-            return QStringLiteral("没有给出取值");
-        case SweepProblemKind::NotASteelGrade:
-            return QStringLiteral("型钢钢号应为 Q235 或 Q345，而不是%1").arg(found);
-        case SweepProblemKind::Section:
-            return toQString(problem.chineseReason);
-        case SweepProblemKind::NotKeyValues:
-        case SweepProblemKind::RangeForm:
-            return QStringLiteral("范围应写作 起点:终点:步长");
-        case SweepProblemKind::SectionRange:
-            return QStringLiteral("型钢截面不能按范围取值，请给出截面列表或系列代号（如 HN）");
-        case SweepProblemKind::UnknownKey:
-            return QStringLiteral("未知的输入%1").arg(found);
-    }
-    return {};
+    return toQString(study::ChineseText(problem));
 }
 
 QString problemText(const beamfile::BeamFileProblem& problem)

@@ -1,6 +1,7 @@
 #include "web/study_session.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "calc/check_problem_text.h"
 #include "calc/design_checks.h"
@@ -90,7 +91,10 @@ study::Sweep SweepOf(const json& request)
     }
     const auto input = FindInput(varied);
     if (!input) {
-        throw study::SweepError("unknown key '" + varied + "'", "未知的输入 '" + varied + "'");
+        study::SweepProblem problem;
+        problem.kind = study::SweepProblemKind::UnknownKey;
+        problem.found = varied;
+        throw study::SweepError(std::move(problem));
     }
     if (list.empty()) {
         return study::MakeRange(*input, Trimmed(Text(request, "from")), Trimmed(Text(request, "to")),
@@ -196,7 +200,7 @@ std::string StudySession::Start(const std::string& requestJson)
         const CheckSettings settings = ReadCheckSettings(BaseChecks(request.value("check", json::object())));
         study_.emplace(BaseInputs(request.value("inputs", json::object())), settings, std::move(sweep));
     } catch (const study::SweepError& error) {
-        return Dump({{"error", error.Chinese()}});
+        return Dump({{"error", study::ChineseText(error.problem())}});
     } catch (const ProblemError& error) {
         return Dump({{"error", "验算输入有误：" + CheckProblemText(error.problem()).value_or(std::string())}});
     }

@@ -281,7 +281,7 @@ test('the study: what cannot be studied is said in Chinese, as in the study wind
   const cases = [
     [{ varied: 'h', from: '500', to: '600', step: '0' }, {}, '步长不能为 0'],
     [{ varied: 'h', from: '600', to: '500', step: '10' }, {}, '步长的方向与从起点到终点的方向相反'],
-    [{ varied: 'h', from: 'abc', to: '500', step: '10' }, {}, "截面高度的起点 'abc' 不是数值"],
+    [{ varied: 'h', from: 'abc', to: '500', step: '10' }, {}, '截面高度的起点“abc”不是数值'],
     [{ varied: 'h', from: '1', to: '100000', step: '1' }, {}, '取值点数 100000 超过上限 10000'],
     [{ varied: 'steel', from: 'Q235', to: 'Q345', step: '1' }, {}, '型钢钢号不能按范围取值，请给出取值列表'],
     [{ varied: 'section', list: 'XX1' }, {}, null],
