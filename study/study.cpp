@@ -127,6 +127,12 @@ std::optional<Check> CheckOf(Result result) noexcept
 
 std::optional<double> CheckValue(const StudyPoint& point, Result result)
 {
+    // A section that does not fit the concrete is not a beam: no action or
+    // limit belongs to it (its span was never stored, so a limit by span
+    // would read as zero).
+    if (!point.fits) {
+        return std::nullopt;
+    }
     const std::optional<Check> check = CheckOf(result);
     for (const CheckLine& line : point.checks.lines) {
         if (line.check == check) {

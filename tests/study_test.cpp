@@ -189,6 +189,30 @@ TEST_F(SweepTest, TheFirstValueThatPassesEveryCheckIsFound)
     EXPECT_EQ(study.Results(), (std::vector<Result>{Result::Bending, Result::Shear}));
 }
 
+// A section too deep for the concrete is no beam: its charts carry neither
+// the design action nor a limit by span there (the span was never stored, and
+// a limit of l0/200 would read as zero), while the sections that fit do.
+TEST_F(SweepTest, ASectionThatDoesNotFitHasNoCheckValue)
+{
+    InputTexts base = test::WorkedExampleTexts(true);
+    for (const Input dimension : {Input::SteelDepth, Input::FlangeWidth, Input::FlangeThickness, Input::WebThickness}) {
+        base.Set(dimension, "");
+    }
+    CheckSettings settings;
+    settings.design_moment = 500.0;
+    Study study(base, settings, ParseSweep("section=HN400×200×8×13,HN700×300×13×24"));
+    study.RunAll();
+    const StudyPoint& fits = study.Points()[0];
+    const StudyPoint& tooDeep = study.Points()[1];
+    ASSERT_TRUE(fits.fits);
+    ASSERT_FALSE(tooDeep.fits);
+    EXPECT_EQ(CheckValue(fits, Result::Bending), 500.0);
+    EXPECT_GT(CheckValue(fits, Result::Deflection).value_or(0.0), 0.0);
+    for (const Result result : {Result::Bending, Result::Crack, Result::Deflection}) {
+        EXPECT_FALSE(CheckValue(tooDeep, result)) << Describe(result).key;
+    }
+}
+
 TEST_F(SweepTest, RunsInSlicesToTheSameEnd)
 {
     Study study(WorkedExample(), {}, ParseSweep("h=400:1000:25"));

@@ -92,9 +92,7 @@ json ChartOf(const study::Study& study, const std::vector<std::size_t>& order, R
             where.resize(order.size(), false);
             where[i] = true;
         }
-        // A section that does not fit the concrete has no span stored and
-        // so no deflection limit; its check line would fall to zero.
-        if (const auto check = study::CheckValue(point, result); point.fits && check && std::isfinite(*check)) {
+        if (const auto check = study::CheckValue(point, result); check && std::isfinite(*check)) {
             checkLine[i] = check;
             values.Include(*check);
         }
