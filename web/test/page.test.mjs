@@ -266,7 +266,8 @@ test('计算书: the sheet of the runs in a tab of its own, the section drawn to
     '窗口中的输入与最近一次计算所用的不同（截面宽度），计算书只能描述已计算的截面。先按窗口中的输入计算吗？',
   );
   await page.click('#stale-calculate');
-  assert.ok(await page.locator('#sheet-dialog').evaluate((box) => box.open));
+  // The dialog opens once both calculations have run.
+  await page.waitForFunction(() => document.getElementById('sheet-dialog').open);
   const texts = await results(page);
   assert.notEqual(texts.bending, before.bending);
   assert.notEqual(texts.deflection, before.deflection);
