@@ -54,6 +54,18 @@ class LineReader {
 public:
     explicit LineReader(const CsvRecordHandler& handler) : handler_(handler), parser_(std::make_unique<Parser>()) {}
 
+    // A reader that starts within the input, at the beginning of a line where
+    // no record is open or within the rest of a malformed line.
+    LineReader(const CsvRecordHandler& handler, const CsvBlock& block)
+        : handler_(handler),
+          parser_(std::make_unique<Parser>()),
+          line_(block.first_line),
+          last_line_(block.first_line - 1),
+          skipping_(block.skipping),
+          at_start_(block.first)
+    {
+    }
+
     // Splits a chunk of the input at its line ends and feeds it on.
     void Feed(std::string_view chunk)
     {
@@ -242,6 +254,24 @@ std::string LinesText(std::size_t first, std::size_t last)
         return "line " + std::to_string(first);
     }
     return "lines " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+void ReadCsvBlock(const CsvBlock& block, std::string_view source, const CsvRecordHandler& handler)
+{
+    LineReader reader(handler, block);
+    try {
+        reader.Feed(block.bytes);
+        if (block.read_failure) {
+            throw CsvInputError("cannot read " + std::string(source) + ": " + *block.read_failure + "; lines from " +
+                                std::to_string(reader.FirstUnchecked()) + " on not checked");
+        }
+        if (block.last) {
+            reader.Finish();
+        }
+    } catch (const std::bad_alloc&) {
+        throw CsvInputError("out of memory at line " + std::to_string(reader.FirstUnchecked()) + "; lines from " +
+                            std::to_string(reader.FirstUnchecked()) + " on not checked");
+    }
 }
 
 void ReadCsv(std::istream& in, std::string_view source, const CsvRecordHandler& handler)

@@ -1,6 +1,8 @@
 #pragma once
 // Results as JSON for scripts: one object per beam.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "calc/beam_record.h"
@@ -15,5 +17,10 @@ namespace srcbeam::cli {
 // (every beam-state field). Numbers are in shortest round-trip form. Texts
 // that are not UTF-8 have their stray bytes replaced by U+FFFD.
 [[nodiscard]] std::string BeamJson(const BeamRecord& record, bool withState);
+
+// The same object written at the end of out, with the "line" a batch row
+// begins on first when given.
+void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState,
+                    std::optional<std::size_t> line = std::nullopt);
 
 }  // namespace srcbeam::cli

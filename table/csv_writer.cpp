@@ -58,6 +58,15 @@ void CsvWriter::EndRow()
     }
 }
 
+void CsvWriter::Append(std::string_view rows)
+{
+    if (!buffer_.empty()) {
+        sink_(buffer_);
+        buffer_.clear();
+    }
+    sink_(rows);
+}
+
 void CsvWriter::Finish()
 {
     sink_(buffer_);

@@ -20,6 +20,8 @@ public:
     explicit CsvWriter(Sink sink) : sink_(std::move(sink)) {}
     void Field(std::string_view text);
     void EndRow();
+    // Hands on whole rows written elsewhere, after the rows buffered here.
+    void Append(std::string_view rows);
     // Hands on the rows still buffered.
     void Finish();
 
