@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ios>
 #include <istream>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -29,7 +30,17 @@ void CsvBlockReader::ReadMore()
         return;
     }
     const std::size_t old_size = pending_.size();
-    pending_.resize(old_size + block_bytes_);
+    try {
+        pending_.resize(old_size + block_bytes_);
+    } catch (const std::bad_alloc&) {
+        // The record being read cannot be held: it and what follows are not
+        // checked; the records before it are.
+        std::string().swap(pending_);
+        scanned_ = 0;
+        out_of_memory_ = true;
+        input_ended_ = true;
+        return;
+    }
     const std::ios::iostate saved_exceptions = in_.exceptions();
     std::streamsize got = 0;
     try {
@@ -159,8 +170,9 @@ std::optional<CsvBlock> CsvBlockReader::Next()
         Scan();
         if (input_ended_) {
             CsvBlock block = Take(pending_.size());
-            block.last = !read_failure_;
+            block.last = !read_failure_ && !out_of_memory_;
             block.read_failure = read_failure_;
+            block.out_of_memory = out_of_memory_;
             done_ = true;
             return block;
         }

@@ -45,6 +45,7 @@ private:
     bool done_ = false;
     bool input_ended_ = false;
     std::optional<std::string> read_failure_;
+    bool out_of_memory_ = false;
 
     std::size_t scanned_ = 0;
     std::size_t line_ = 1;

@@ -261,6 +261,9 @@ void ReadCsvBlock(const CsvBlock& block, std::string_view source, const CsvRecor
     LineReader reader(handler, block);
     try {
         reader.Feed(block.bytes);
+        if (block.out_of_memory) {
+            throw std::bad_alloc();
+        }
         if (block.read_failure) {
             throw CsvInputError("cannot read " + std::string(source) + ": " + *block.read_failure + "; lines from " +
                                 std::to_string(reader.FirstUnchecked()) + " on not checked");

@@ -54,6 +54,8 @@ struct CsvBlock {
     bool last = false;      // the input ends with it
     // The input could not be read after it, for this reason.
     std::optional<std::string> read_failure;
+    // Memory ran out reading on after it.
+    bool out_of_memory = false;
 };
 
 // Reads one block as ReadCsv reads the same bytes within the whole input,
