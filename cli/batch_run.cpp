@@ -29,11 +29,6 @@ std::string_view TextOrEmpty(const std::optional<std::string>& text)
     return text ? std::string_view(*text) : std::string_view();
 }
 
-// Rows read per block: large enough that handing blocks between threads
-// costs nothing next to their rows, small enough that a few blocks per
-// thread in flight keep memory flat.
-constexpr std::size_t BlockBytes = std::size_t{128} * 1024;
-
 class CsvOutput final : public BatchOutput {
 public:
     // Flushes out at the end when given.
@@ -297,7 +292,7 @@ ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& o
         options.json ? JsonBatchOutput(out, options.print_state) : CsvBatchOutput(out, options);
     Batch batch(*output, options);
     try {
-        CsvBlockReader blocks(in, BlockBytes);
+        CsvBlockReader blocks(in, options.block_bytes);
         const CsvRecordHandler handler = [&batch](CsvRecord& record) { batch.OnRecord(record); };
         // The header, and the rows of its block, on this thread; the rows
         // after it on the threads asked for, unless they write sheets.

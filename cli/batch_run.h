@@ -29,6 +29,10 @@ struct BatchOptions {
     // The threads that read and run the rows; rows that write sheets run on
     // one, in order.
     std::size_t jobs = 1;
+    // The bytes read at a time and handed to a thread: a few thousand rows,
+    // so that handing blocks between threads costs nothing next to their
+    // rows and the few blocks in flight keep memory flat.
+    std::size_t block_bytes = std::size_t{128} * 1024;
 };
 
 [[nodiscard]] BatchOptions BatchOptionsOf(const Invocation& invocation);
