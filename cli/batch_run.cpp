@@ -72,8 +72,12 @@ public:
     // The input columns first, whole: the case then takes the fields over.
     void BeginRow(const CsvRecord& row) override
     {
-        for (const std::string& field : row.fields) {
-            writer_.Field(field);
+        if (!row.plain_line.empty()) {
+            writer_.Fields(row.plain_line);
+        } else {
+            for (const std::string& field : row.fields) {
+                writer_.Field(field);
+            }
         }
         for (std::size_t i = row.fields.size(); i < columns_; ++i) {
             writer_.Field("");
@@ -176,19 +180,24 @@ public:
         output.BeginRow(row);
         // The sheets need every step; the other outputs the outcome alone.
         const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
-        RowCase read = ReadRow(columns_, row, options_.defaults);
-        BeamRecord record;
-        if (read.problem) {
-            record = RecordProblem(std::move(*read.problem));
-            record.beam = std::move(read.beam);
-        } else {
-            record = RunCase(std::move(read.beam), detail);
-        }
+        const BeamRecord record = RunRow(row, detail);
         output.Row(row, record);
         return record.problem || record.runs.Stopped() != nullptr;
     }
 
 private:
+    // Built in place: a record moved is some thirty texts copied.
+    BeamRecord RunRow(CsvRecord& row, RecordDetail detail) const
+    {
+        RowCase read = ReadRow(columns_, row, options_.defaults);
+        if (!read.problem) {
+            return RunCase(std::move(read.beam), detail);
+        }
+        BeamRecord record = RecordProblem(std::move(*read.problem));
+        record.beam = std::move(read.beam);
+        return record;
+    }
+
     const std::vector<CaseColumn>& columns_;
     const BatchOptions& options_;
 };

@@ -1,6 +1,7 @@
 #include "cli/csv_blocks.h"
 
 #include <algorithm>
+#include <array>
 #include <ios>
 #include <istream>
 #include <new>
@@ -16,6 +17,16 @@ bool IsLineEnd(char c) noexcept
 {
     return c == '\r' || c == '\n';
 }
+
+// The bytes the grammar turns on: quotes and line ends. Runs of other bytes
+// (commas among them) are passed over in one tight loop.
+constexpr std::array<bool, 256> SpecialBytes = [] {
+    std::array<bool, 256> special{};
+    special['"'] = true;
+    special['\r'] = true;
+    special['\n'] = true;
+    return special;
+}();
 
 }  // namespace
 
@@ -76,7 +87,25 @@ void CsvBlockReader::Scan()
         return;
     }
     const char* bytes = pending_.data();
-    for (std::size_t i = scanned_; i < pending_.size(); ++i) {
+    const std::size_t size = pending_.size();
+    for (std::size_t i = scanned_; i < size; ++i) {
+        if (!after_cr_ && state_ != State::QuoteSeen) {
+            std::size_t run = i;
+            while (run < size && !SpecialBytes[static_cast<unsigned char>(bytes[run])]) {
+                ++run;
+            }
+            if (run != i) {
+                // Outside quotes, a run opens a field after its last comma or
+                // continues the field it ends in.
+                if (state_ == State::LineStart || state_ == State::FieldStart || state_ == State::Unquoted) {
+                    state_ = bytes[run - 1] == ',' ? State::FieldStart : State::Unquoted;
+                }
+                i = run;
+                if (i == size) {
+                    break;
+                }
+            }
+        }
         const char c = bytes[i];
         if (after_cr_) {
             after_cr_ = false;

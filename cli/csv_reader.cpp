@@ -62,7 +62,8 @@ public:
           line_(block.first_line),
           last_line_(block.first_line - 1),
           skipping_(block.skipping),
-          at_start_(block.first)
+          at_start_(block.first),
+          split_plain_lines_(true)
     {
     }
 
@@ -136,10 +137,12 @@ private:
             skipping_ = !ends_line;
         } else {
             const bool blank = part.front() == '\r' || part.front() == '\n';
+            bool starts_record = false;
             if (!record_open_ && !blank) {
                 record_open_ = true;
                 record_start_ = line_;
                 record_bytes_ = 0;
+                starts_record = true;
             }
             if (record_open_) {
                 record_bytes_ += part.size();
@@ -148,7 +151,9 @@ private:
                                         " is longer than " + std::to_string(MaxRowBytes) + " bytes; lines from " +
                                         std::to_string(record_start_) + " on not checked");
                 }
-                if (!Parse(part)) {
+                if (split_plain_lines_ && starts_record && ends_line && part.find('"') == std::string_view::npos) {
+                    SplitPlainLine(part);
+                } else if (!Parse(part)) {
                     skipping_ = !ends_line;
                 }
             }
@@ -157,6 +162,24 @@ private:
         if (ends_line) {
             ++line_;
         }
+    }
+
+    // A whole line without quotes is a record of the texts between its
+    // commas, as libcsv would read it, without the per-byte parsing.
+    void SplitPlainLine(std::string_view line)
+    {
+        line = line.substr(0, line.find_first_of("\r\n"));
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            if (comma == std::string_view::npos) {
+                record_.fields.emplace_back(line.substr(start));
+                break;
+            }
+            record_.fields.emplace_back(line.substr(start, comma - start));
+            start = comma + 1;
+        }
+        record_.plain_line = line;
+        Hand(record_start_, line_, {});
     }
 
     // Returns false when the part is malformed; its record has then been
@@ -194,6 +217,7 @@ private:
         record_open_ = false;
         handler_(record_);
         record_.fields.clear();
+        record_.plain_line = {};
     }
 
     void RethrowHandlerError()
@@ -244,6 +268,10 @@ private:
     bool skipping_ = false;  // the rest of a malformed line
     bool pending_cr_ = false;
     bool at_start_ = true;
+    // Lines without quotes split here, not by libcsv. The stream reader
+    // keeps libcsv for every line, the reference the blocks are tested
+    // against.
+    bool split_plain_lines_ = false;
 };
 
 }  // namespace

@@ -25,6 +25,10 @@ struct CsvRecord {
     // What makes the record malformed, its fields then empty; empty when the
     // record is well-formed. Reading goes on after the line where it was found.
     std::string_view problem;
+    // The record's line as read, without its line end, when it holds no
+    // quote: its fields joined by commas, none of them needing quotes. Empty
+    // otherwise; valid while the record is handled.
+    std::string_view plain_line;
 };
 
 // The input cannot be read on: a read error, memory exhausted, a row too long

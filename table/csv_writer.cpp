@@ -48,6 +48,15 @@ void CsvWriter::Field(std::string_view text)
     buffer_ += '"';
 }
 
+void CsvWriter::Fields(std::string_view joined)
+{
+    if (row_started_) {
+        buffer_ += ',';
+    }
+    row_started_ = true;
+    buffer_ += joined;
+}
+
 void CsvWriter::EndRow()
 {
     buffer_ += "\r\n";

@@ -19,6 +19,8 @@ public:
 
     explicit CsvWriter(Sink sink) : sink_(std::move(sink)) {}
     void Field(std::string_view text);
+    // Fields joined by commas already, none needing quotes.
+    void Fields(std::string_view joined);
     void EndRow();
     // Hands on whole rows written elsewhere, after the rows buffered here.
     void Append(std::string_view rows);
