@@ -46,10 +46,10 @@ public:
 
     void Append(std::string_view rows) override { writer_.Append(rows); }
 
-    void Header(const std::vector<std::string>& names) override
+    void Header(const std::vector<std::string_view>& names) override
     {
         columns_ = names.size();
-        for (const std::string& name : names) {
+        for (const std::string_view name : names) {
             writer_.Field(name);
         }
         for (const ResultInfo& info : ResultTable) {
@@ -75,7 +75,7 @@ public:
         if (!row.plain_line.empty()) {
             writer_.Fields(row.plain_line);
         } else {
-            for (const std::string& field : row.fields) {
+            for (const std::string_view field : row.fields) {
                 writer_.Field(field);
             }
         }

@@ -49,7 +49,7 @@ public:
     [[nodiscard]] virtual std::unique_ptr<BatchOutput> ForRows(BatchSink sink) const = 0;
     // Rows formatted elsewhere, written after those formatted here.
     virtual void Append(std::string_view rows) = 0;
-    virtual void Header(const std::vector<std::string>& names) = 0;
+    virtual void Header(const std::vector<std::string_view>& names) = 0;
     // The row as read, before its fields go into the case.
     virtual void BeginRow(const CsvRecord& row) = 0;
     virtual void Row(const CsvRecord& row, const BeamRecord& record) = 0;

@@ -115,7 +115,6 @@ public:
             // The quoted field opened in the record runs to the end of the input.
             const std::size_t first = record_start_;
             const std::size_t last = last_line_;
-            record_.fields.clear();
             Hand(first, first, "unterminated quote");
             if (last > first) {
                 throw CsvInputError(LinesText(first + 1, last) +
@@ -168,16 +167,19 @@ private:
     // commas, as libcsv would read it, without the per-byte parsing.
     void SplitPlainLine(std::string_view line)
     {
-        line = line.substr(0, line.find_first_of("\r\n"));
-        for (std::size_t start = 0;;) {
-            const std::size_t comma = line.find(',', start);
-            if (comma == std::string_view::npos) {
-                record_.fields.emplace_back(line.substr(start));
-                break;
-            }
-            record_.fields.emplace_back(line.substr(start, comma - start));
-            start = comma + 1;
+        // The part is the line and its line end, CR, LF or CRLF.
+        while (line.back() == '\n' || line.back() == '\r') {
+            line.remove_suffix(1);
         }
+        const char* field = line.data();
+        const char* const end = line.data() + line.size();
+        for (const char* c = field; c != end; ++c) {
+            if (*c == ',') {
+                record_.fields.emplace_back(field, c);
+                field = c + 1;
+            }
+        }
+        record_.fields.emplace_back(field, end);
         record_.plain_line = line;
         Hand(record_start_, line_, {});
     }
@@ -203,7 +205,6 @@ private:
         // at a character after the quote that seemed to close a quoted one.
         const std::string_view problem =
             part[used] == '"' ? "stray quote in an unquoted field" : "stray quote in a quoted field";
-        record_.fields.clear();
         Hand(record_start_, line_, problem);
         parser_ = std::make_unique<Parser>();
         return false;
@@ -211,6 +212,14 @@ private:
 
     void Hand(std::size_t first, std::size_t last, std::string_view problem)
     {
+        if (problem.empty() && record_.fields.empty()) {
+            // The fields libcsv gave, gathered in one text.
+            std::size_t start = 0;
+            for (const std::size_t end : field_ends_) {
+                record_.fields.emplace_back(field_text_.data() + start, end - start);
+                start = end;
+            }
+        }
         record_.first_line = first;
         record_.last_line = last;
         record_.problem = problem;
@@ -218,6 +227,11 @@ private:
         handler_(record_);
         record_.fields.clear();
         record_.plain_line = {};
+        field_ends_.clear();
+        if (field_text_.capacity() > KeptBufferSize) {
+            std::string().swap(field_text_);
+        }
+        field_text_.clear();
     }
 
     void RethrowHandlerError()
@@ -237,7 +251,8 @@ private:
             return;
         }
         try {
-            reader->record_.fields.emplace_back(static_cast<const char*>(text), length);
+            reader->field_text_.append(static_cast<const char*>(text), length);
+            reader->field_ends_.push_back(reader->field_text_.size());
         } catch (...) {
             reader->handler_error_ = std::current_exception();
         }
@@ -259,6 +274,10 @@ private:
     const CsvRecordHandler& handler_;
     std::unique_ptr<Parser> parser_;
     CsvRecord record_;
+    // The fields of the record libcsv is reading: their texts one after the
+    // other, and where each ends.
+    std::string field_text_;
+    std::vector<std::size_t> field_ends_;
     std::exception_ptr handler_error_;
     std::size_t line_ = 1;          // the line being fed
     std::size_t last_line_ = 0;     // the last line that had any byte

@@ -19,7 +19,8 @@
 namespace srcbeam::cli {
 
 struct CsvRecord {
-    std::vector<std::string> fields;
+    // Valid while the record is handled.
+    std::vector<std::string_view> fields;
     std::size_t first_line = 0;  // counting CR, LF and CRLF line ends
     std::size_t last_line = 0;
     // What makes the record malformed, its fields then empty; empty when the
@@ -27,7 +28,7 @@ struct CsvRecord {
     std::string_view problem;
     // The record's line as read, without its line end, when it holds no
     // quote: its fields joined by commas, none of them needing quotes. Empty
-    // otherwise; valid while the record is handled.
+    // otherwise.
     std::string_view plain_line;
 };
 

@@ -32,7 +32,7 @@ public:
         sink_(rows);
     }
 
-    void Header(const std::vector<std::string>& /*names*/) override {}
+    void Header(const std::vector<std::string_view>& /*names*/) override {}
     void BeginRow(const CsvRecord& /*row*/) override {}
 
     // The object of the beam with its first line in front.

@@ -86,8 +86,8 @@ std::string Records(const std::function<void(const CsvRecordHandler&)>& read)
     std::string records;
     const CsvRecordHandler note = [&records](CsvRecord& record) {
         records += LinesText(record.first_line, record.last_line) + " [" + std::string(record.problem) + "]";
-        for (const std::string& field : record.fields) {
-            records += " <" + field + ">";
+        for (const std::string_view field : record.fields) {
+            records += " <" + std::string(field) + ">";
         }
         records += '\n';
     };

@@ -28,8 +28,8 @@ std::string Records(const std::function<void(const CsvRecordHandler&)>& read)
     const CsvRecordHandler note = [&records](CsvRecord& record) {
         records += std::to_string(record.first_line) + '-' + std::to_string(record.last_line) + '[' +
                    std::string(record.problem) + ']';
-        for (const std::string& field : record.fields) {
-            records += std::to_string(field.size()) + ':' + field;
+        for (const std::string_view field : record.fields) {
+            records += std::to_string(field.size()) + ':' + std::string(field);
         }
         records += '\n';
     };
