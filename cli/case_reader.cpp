@@ -61,7 +61,7 @@ RowCase ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record,
     RowCase row{defaults, std::nullopt};
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (const auto* field = std::get_if<CaseField>(&columns[i])) {
-            row.beam.SetByKey(*field, std::string(record.fields[i]));
+            row.beam.SetByKey(*field, record.fields[i]);
         } else if (auto reason = ExpandSectionCell(row.beam.inputs, record.fields[i]); reason && !row.problem) {
             Problem section = problem;
             section.kind = ProblemKind::Section;
