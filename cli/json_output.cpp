@@ -4,28 +4,36 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cli/record_text.h"
 
 namespace srcbeam::cli {
 namespace {
 
-// Whether the text goes into JSON as it is: printable ASCII without a quote
-// or a backslash. Keys, numbers and grade names are; error texts in Chinese,
-// control characters and stray bytes take the library's escaping.
+// The bytes that go into a JSON string as they are: printable ASCII but the
+// quote and the backslash. Keys, numbers and grade names are all of them;
+// error texts in Chinese, control characters and stray bytes take the
+// library's escaping.
+constexpr std::array<bool, 256> PlainJsonBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0x20; byte < 0x7F; ++byte) {
+        plain[byte] = byte != '"' && byte != '\\';
+    }
+    return plain;
+}();
+
 bool IsPlainJsonText(std::string_view text) noexcept
 {
+    bool plain = true;
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-            return false;
-        }
+        plain &= PlainJsonBytes[static_cast<unsigned char>(c)];
     }
-    return true;
+    return plain;
 }
 
-// A string in JSON; a stray byte that is not UTF-8 becomes U+FFFD, as JSON
-// can only carry Unicode text.
+}  // namespace
+
 void AppendJsonText(std::string& out, std::string_view text)
 {
     if (IsPlainJsonText(text)) {
@@ -36,6 +44,8 @@ void AppendJsonText(std::string& out, std::string_view text)
     }
     out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+namespace {
 
 // The shortest text that reads back as the same double; the library's own
 // number output is not always the shortest.
@@ -59,10 +69,18 @@ public:
     // The key, then the value is the caller's to write.
     std::string& Key(std::string_view key)
     {
-        out_ += first_ ? '{' : ',';
-        first_ = false;
-        AppendJsonText(out_, key);
-        out_ += ':';
+        const bool first = std::exchange(first_, false);
+        if (IsPlainJsonText(key)) {
+            // The keys of the tables: the opening quote goes with the
+            // separator, the closing one with the colon.
+            out_ += first ? "{\"" : ",\"";
+            out_ += key;
+            out_ += "\":";
+        } else {
+            out_ += first ? '{' : ',';
+            AppendJsonText(out_, key);
+            out_ += ':';
+        }
         return out_;
     }
     void Text(std::string_view key, std::string_view value) { AppendJsonText(Key(key), value); }
@@ -124,7 +142,9 @@ void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, 
     JsonObject read(beam.Key("inputs"));
     for (const InputInfo& info : InputTable) {
         if (!IsLoad(info.input) || inputs.HasLoad()) {
-            read.Text(info.key, inputs.Text(info.input));
+            // The text the calculation read: the one given or the default.
+            const std::optional<std::string>& given = inputs.Given(info.input);
+            read.Text(info.key, given ? std::string_view(*given) : info.defaultText);
         }
     }
     read.Close();
