@@ -12,7 +12,7 @@ namespace {
 
 // Blocks read ahead per thread: enough that no thread waits on another's
 // block while the results are written in order.
-constexpr std::size_t BlocksAheadPerThread = 3;
+constexpr std::size_t BlocksAheadPerThread = 2;
 
 struct Task {
     CsvBlock block;

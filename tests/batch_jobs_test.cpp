@@ -155,7 +155,7 @@ TEST(BatchJobs, CommandGivesTheSameBytesOnAnyNumberOfThreads)
         "\r\n\n",
         "600,300,400,200,14,10,100,100,4,,,,\"中文\"\n",
     };
-    for (std::size_t i = 0; csv.size() < 600 * 1024; ++i) {
+    for (std::size_t i = 0; csv.size() < std::size_t{600} * 1024; ++i) {
         csv += rows[(i * 7 + i / rows.size()) % rows.size()];
     }
     csv += "600,\"300\r\nunterminated";
