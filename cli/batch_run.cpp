@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/fpu_environment.h"
 #include "cli/case_reader.h"
 #include "cli/checked_output.h"
 #include "cli/csv_blocks.h"
@@ -232,6 +233,9 @@ public:
     {
         const RowRunner runner(columns_, options_);
         const BlockWork work = [&](const CsvBlock& block) {
+            // The floating-point state is each thread's own: every block
+            // starts from the environment the program sets at start-up.
+            ResetFloatingPointEnvironment();
             BlockResult result;
             const std::unique_ptr<BatchOutput> rows =
                 output_.ForRows([&result](std::string_view bytes) { result.output += bytes; });
