@@ -33,11 +33,13 @@ public:
     ~WorkerPool()
     {
         {
+            // Notified under the lock, so that a race checker sees every
+            // wake-up tied to the state it announces.
             const std::lock_guard lock(mutex_);
             stopping_ = true;
             queue_.clear();
+            work_ready_.notify_all();
         }
-        work_ready_.notify_all();
         for (std::thread& thread : threads_) {
             thread.join();
         }
@@ -47,10 +49,8 @@ public:
 
     void Add(Task& task)
     {
-        {
-            const std::lock_guard lock(mutex_);
-            queue_.push_back(&task);
-        }
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(&task);
         work_ready_.notify_one();
     }
 
@@ -78,10 +78,8 @@ private:
             // allocate the result could escape, and that stops the program.
             task->result = work_(task->block);
             task->block = {};
-            {
-                const std::lock_guard lock(mutex_);
-                task->ready = true;
-            }
+            const std::lock_guard lock(mutex_);
+            task->ready = true;
             task_done_.notify_all();
         }
     }
