@@ -1,58 +1,52 @@
-// The floor of the batch benchmark: reads the same CSV with the same reader
-// as srcbeam-calc --csv and writes exactly the bytes the program writes, taken
-// from a precomputed output instead of calculated. The benchmark's rows repeat
-// with a period, so the program's output for one period, read at the start,
-// supplies every row.
+// The floor of the batch benchmark: the calculations the batch runs and
+// nothing around them. The same cases as the generated CSV, split into
+// fields and set into cases before the count starts (the rows repeat every
+// RowPeriod), each run by the same runner as srcbeam-calc --csv with no
+// observer, its results and error formatted as the batch's cells; nothing
+// is read or written. Run with 0 rows it does everything but the rows, so
+// that the cost of a row is the difference of two runs.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/csv_reader.h"
+#include "bench/generated_beams.h"
+#include "calc/beam_record.h"
+#include "cli/record_text.h"
 #include "table/csv_writer.h"
-
-namespace {
-
-// The header row and the data rows of a CSV, each as the writer spells it.
-std::vector<std::string> EncodedRows(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> rows;
-    srcbeam::cli::ReadCsv(in, path, [&rows](srcbeam::cli::CsvRecord& record) {
-        std::ostringstream row;
-        srcbeam::table::CsvWriter writer([&row](std::string_view bytes) { row << bytes; });
-        for (const std::string& field : record.fields) {
-            writer.Field(field);
-        }
-        writer.EndRow();
-        writer.Finish();
-        rows.push_back(row.str());
-    });
-    return rows;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: batch_floor INPUT.csv OUTPUT_OF_ONE_PERIOD.csv PERIOD\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: batch_floor ROWS\n");
         return 2;
     }
-    const std::vector<std::string> output = EncodedRows(argv[2]);
-    const std::size_t period = std::strtoul(argv[3], nullptr, 10);
-    if (period == 0 || output.size() != period + 1) {
-        std::fprintf(stderr, "batch_floor: %s must hold a header and %zu rows\n", argv[2], period);
-        return 2;
+    const long rows = std::atol(argv[1]);
+    std::vector<srcbeam::BeamCase> cases;
+    for (long i = 0; i < srcbeam::bench::RowPeriod; ++i) {
+        srcbeam::BeamCase beam;
+        const std::vector<std::string> fields = srcbeam::bench::GeneratedFields(i);
+        for (std::size_t column = 0; column < fields.size(); ++column) {
+            beam.SetByKey(*srcbeam::FindCaseField(srcbeam::bench::GeneratedKeys[column]), fields[column]);
+        }
+        cases.push_back(std::move(beam));
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    std::size_t row = 0;
-    srcbeam::cli::ReadCsv(in, argv[1], [&](srcbeam::cli::CsvRecord&) {
-        const std::string& bytes = row == 0 ? output[0] : output[1 + (row - 1) % period];
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        ++row;
-    });
-    return 0;
+    std::size_t bytes = 0;
+    srcbeam::table::CsvWriter writer([&bytes](std::string_view formatted) { bytes += formatted.size(); });
+    for (long i = 0; i < rows; ++i) {
+        const srcbeam::BeamRecord record = srcbeam::RunCase(
+            cases[static_cast<std::size_t>(i % srcbeam::bench::RowPeriod)], srcbeam::RecordDetail::Outcome);
+        const srcbeam::BeamOutcome outcome = record.Outcome();
+        for (const srcbeam::ResultInfo& info : srcbeam::ResultTable) {
+            const auto& text = outcome.results.Text(info.result);
+            writer.Field(text ? std::string_view(*text) : std::string_view());
+        }
+        const std::optional<std::string> error = srcbeam::cli::ErrorText(record);
+        writer.Field(error ? std::string_view(*error) : std::string_view());
+        writer.Field(srcbeam::cli::ErrorKey(record));
+        writer.EndRow();
+    }
+    writer.Finish();
+    // Keeps the formatting from being optimised away.
+    return bytes == 1 ? 1 : 0;
 }

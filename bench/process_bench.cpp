@@ -1,8 +1,13 @@
 // Whole-process benchmarks, each measured against its floor in the same run:
-//  - batch throughput: generated rows through srcbeam-calc --csv against
-//    reading the same CSV with the same reader and writing the same bytes
-//    from a precomputed output, and peak RSS at two row counts (it must not
-//    grow with the count);
+//  - batch cost: instructions per row (callgrind, which the machine's load
+//    does not change) of srcbeam-calc --csv on one thread against
+//    batch_floor, the same calculations with nothing read or written, and of
+//    the JSON batch against the CSV batch; each the difference between a
+//    run of many rows and one of none, divided by the rows;
+//  - batch threads: --jobs 2 against --jobs 1 in time on a large file with
+//    failing and malformed rows, after checking that both write the same
+//    bytes; rows per second; peak RSS at two row counts (it must not grow
+//    with the count);
 //  - start-up: process start to the main window shown and painted against a
 //    minimal Qt Widgets program with one Chinese label in the same font
 //    (and, for reference, one Latin label), in time and peak RSS, on the
@@ -23,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/generated_beams.h"
+
 extern char** environ;
 
 namespace {
@@ -32,11 +39,15 @@ struct Measurement {
     long peak_rss_kib = 0;
 };
 
-Measurement Run(const std::vector<std::string>& command, const char* output_path)
+Measurement Run(const std::vector<std::string>& command, const char* output_path, int expected_status = 0,
+                const char* error_path = nullptr)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (error_path != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, 2, error_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     std::vector<char*> argv;
     for (const std::string& arg : command) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -44,7 +55,7 @@ Measurement Run(const std::vector<std::string>& command, const char* output_path
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
         std::exit(1);
     }
@@ -53,7 +64,7 @@ Measurement Run(const std::vector<std::string>& command, const char* output_path
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const auto stop = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expected_status) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
@@ -74,19 +85,28 @@ Measurement Repeat(const std::vector<std::string>& command, int runs)
     return {times[times.size() / 2], rss};
 }
 
-// Every column of a generated row repeats with a period dividing this, so the
-// program's output for the first RowPeriod rows is its output for any row.
-constexpr long RowPeriod = 300;
-
-void WriteBeams(const std::string& path, long rows)
+// The generated beams, each field as batch_floor has it; with faults, a
+// row whose width is zero (the calculation fails) every 97 rows and a
+// malformed one (a stray quote) every 101.
+void WriteBeams(const std::string& path, long rows, bool faults = false)
 {
     std::ofstream out(path, std::ios::binary);
-    out << "h,b,top-count,top-diameter,bottom-count,bottom-diameter,hs,bs,tf,tw,as,as-prime,concrete,steel,ms,ml,"
-           "span\r\n";
+    for (std::size_t column = 0; column < srcbeam::bench::GeneratedKeys.size(); ++column) {
+        out << (column == 0 ? "" : ",") << srcbeam::bench::GeneratedKeys[column];
+    }
+    out << "\r\n";
     for (long i = 0; i < rows; ++i) {
-        const long h = 500 + i % 300;
-        out << h << ',' << 250 + i % 100 << ",2,12," << 2 + i % 5 << ",20,400,200,14,10,100,100,C" << 20 + 5 * (i % 4)
-            << ",Q235," << 100 + i % 150 << ",80,6\r\n";
+        std::vector<std::string> fields = srcbeam::bench::GeneratedFields(i);
+        if (faults && i % 97 == 96) {
+            fields[1] = "0";
+        }
+        if (faults && i % 101 == 100) {
+            fields[0] = "6\"00";
+        }
+        for (std::size_t column = 0; column < fields.size(); ++column) {
+            out << (column == 0 ? "" : ",") << fields[column];
+        }
+        out << "\r\n";
     }
 }
 
@@ -111,54 +131,114 @@ void Ratio(const char* name, double measured, double floor, std::optional<double
     const double ratio = measured / floor;
     std::printf("ratio %-26s %10.3f %s / floor %10.3f %s = %5.2f", name, measured, unit, floor, unit, ratio);
     if (goal) {
-        std::printf(" (goal <= %.1f) %s\n", *goal, ratio <= *goal ? "met" : "MISSED");
+        std::printf(" (goal <= %.2g) %s\n", *goal, ratio <= *goal ? "met" : "MISSED");
     } else {
         std::printf(" (for information)\n");
+    }
+}
+
+// The instructions a command runs, as callgrind counts them; none when
+// valgrind cannot be run.
+std::optional<double> Instructions(const std::vector<std::string>& command, const std::string& log)
+{
+    std::vector<std::string> counted{"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+    counted.insert(counted.end(), command.begin(), command.end());
+    (void)Run(counted, "/dev/null", 0, log.c_str());
+    std::ifstream in(log);
+    const std::string marker = "Collected : ";
+    for (std::string line; std::getline(in, line);) {
+        if (const auto at = line.find(marker); at != std::string::npos) {
+            return std::strtod(line.c_str() + at + marker.size(), nullptr);
+        }
+    }
+    return std::nullopt;
+}
+
+// Instructions per row: a run over rows less a run over none.
+double InstructionsPerRow(const std::vector<std::string>& with_rows, const std::vector<std::string>& without, long rows,
+                          const std::string& log)
+{
+    const std::optional<double> full = Instructions(with_rows, log);
+    const std::optional<double> empty = Instructions(without, log);
+    if (!full || !empty) {
+        std::fprintf(stderr, "valgrind gave no instruction count; see %s\n", log.c_str());
+        std::exit(1);
+    }
+    return (*full - *empty) / static_cast<double>(rows);
+}
+
+// Instructions per row of the batch, its JSON form and its floor.
+void BatchInstructions(const std::string& calc, const std::string& floor, const std::string& dir)
+{
+    constexpr long CountedRows = 20000;
+    const std::string rows = dir + "/srcbeam-bench-counted.csv";
+    const std::string none = dir + "/srcbeam-bench-none.csv";
+    const std::string log = dir + "/srcbeam-bench-callgrind.log";
+    WriteBeams(rows, CountedRows);
+    WriteBeams(none, 0);
+    const auto batch = [&](const std::string& input, bool json) {
+        std::vector<std::string> command{calc, "--decimal-separator=.", "--jobs", "1"};
+        if (json) {
+            command.emplace_back("--json");
+        }
+        command.insert(command.end(), {"--csv", input});
+        return command;
+    };
+    const double csv = InstructionsPerRow(batch(rows, false), batch(none, false), CountedRows, log);
+    const double json = InstructionsPerRow(batch(rows, true), batch(none, true), CountedRows, log);
+    const double calculations =
+        InstructionsPerRow({floor, std::to_string(CountedRows)}, {floor, "0"}, CountedRows, log);
+    Ratio("goal 2: batch instr/row", csv, calculations, 1.3, "Ir");
+    Ratio("goal 4: JSON batch instr/row", json, csv, 1.5, "Ir");
+    for (const std::string& path : {rows, none, log}) {
+        std::remove(path.c_str());
     }
 }
 
 void Batch(const std::string& calc, const std::string& floor, long rows)
 {
     const std::string dir = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
-    const std::string period = dir + "/srcbeam-bench-period.csv";
-    const std::string period_out = dir + "/srcbeam-bench-period-out.csv";
+    BatchInstructions(calc, floor, dir);
+
     const std::string small = dir + "/srcbeam-bench-small.csv";
     const std::string large = dir + "/srcbeam-bench-large.csv";
-    const std::string calc_out = dir + "/srcbeam-bench-calc-out.csv";
-    const std::string floor_out = dir + "/srcbeam-bench-floor-out.csv";
-    WriteBeams(period, RowPeriod);
-    WriteBeams(small, rows / 10);
-    WriteBeams(large, rows);
-    const std::vector<std::string> calc_command{calc, "--decimal-separator=.", "--csv", large};
-    const std::vector<std::string> floor_command{floor, large, period_out, std::to_string(RowPeriod)};
-    (void)Run({calc, "--decimal-separator=.", "--csv", period}, period_out.c_str());
-
-    // The floor must write what the program writes, byte for byte.
-    Measurement batch = Run(calc_command, calc_out.c_str());
-    Measurement copy = Run(floor_command, floor_out.c_str());
-    if (!SameBytes(calc_out, floor_out)) {
-        std::fprintf(stderr, "batch floor output differs from srcbeam-calc's\n");
+    const std::string one_out = dir + "/srcbeam-bench-jobs1-out.csv";
+    const std::string two_out = dir + "/srcbeam-bench-jobs2-out.csv";
+    WriteBeams(small, rows / 10, true);
+    WriteBeams(large, rows, true);
+    const auto batch = [&](const char* jobs, const std::string& input) {
+        return std::vector<std::string>{calc, "--decimal-separator=.", "--jobs", jobs, "--csv", input};
+    };
+    // A failing row makes the status 1, on any number of threads; the
+    // output must be the same bytes.
+    constexpr int Failed = 1;
+    Measurement one = Run(batch("1", large), one_out.c_str(), Failed);
+    Measurement two = Run(batch("2", large), two_out.c_str(), Failed);
+    if (!SameBytes(one_out, two_out)) {
+        std::fprintf(stderr, "the batch on two threads wrote other bytes than on one\n");
         std::exit(1);
     }
-    std::remove(calc_out.c_str());
-    std::remove(floor_out.c_str());
+    std::remove(one_out.c_str());
+    std::remove(two_out.c_str());
 
     // Interleaved runs; the fastest of each counts, the least disturbed by
     // whatever else the machine is doing.
-    const Measurement batch_small = Run({calc, "--decimal-separator=.", "--csv", small}, "/dev/null");
-    for (int i = 0; i < 3; ++i) {
-        const Measurement b = Run(calc_command, "/dev/null");
-        const Measurement c = Run(floor_command, "/dev/null");
-        batch = {std::min(batch.seconds, b.seconds), std::max(batch.peak_rss_kib, b.peak_rss_kib)};
-        copy = {std::min(copy.seconds, c.seconds), std::max(copy.peak_rss_kib, c.peak_rss_kib)};
+    const Measurement two_small = Run(batch("2", small), "/dev/null", Failed);
+    for (int i = 0; i < 2; ++i) {
+        const Measurement o = Run(batch("1", large), "/dev/null", Failed);
+        const Measurement t = Run(batch("2", large), "/dev/null", Failed);
+        one = {std::min(one.seconds, o.seconds), std::max(one.peak_rss_kib, o.peak_rss_kib)};
+        two = {std::min(two.seconds, t.seconds), std::max(two.peak_rss_kib, t.peak_rss_kib)};
     }
-    std::printf("batch: %ld rows in %.2f s (%.0f rows/s), peak RSS %ld KiB; %ld rows: peak RSS %ld KiB\n", rows,
-                batch.seconds, static_cast<double>(rows) / batch.seconds, batch.peak_rss_kib, rows / 10,
-                batch_small.peak_rss_kib);
-    Ratio("batch time", batch.seconds, copy.seconds, 1.5, "s");
-    Ratio("batch RSS growth", static_cast<double>(batch.peak_rss_kib), static_cast<double>(batch_small.peak_rss_kib),
-          1.1, "KiB");
-    for (const std::string& path : {period, period_out, small, large}) {
+    std::printf(
+        "batch: %ld rows (1 %% failing, 1 %% malformed), same bytes on 1 and 2 threads; 1 thread %.2f s "
+        "(%.0f rows/s), 2 threads %.2f s (%.0f rows/s)\n",
+        rows, one.seconds, static_cast<double>(rows) / one.seconds, two.seconds,
+        static_cast<double>(rows) / two.seconds);
+    Ratio("goal 3: batch --jobs 2 time", two.seconds, one.seconds, 1 / 1.8, "s");
+    Ratio("batch RSS growth", static_cast<double>(two.peak_rss_kib), static_cast<double>(two_small.peak_rss_kib), 1.1,
+          "KiB");
+    for (const std::string& path : {small, large}) {
         std::remove(path.c_str());
     }
 }

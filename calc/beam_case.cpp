@@ -29,23 +29,23 @@ std::optional<CaseField> FindCaseField(std::string_view key) noexcept
     return std::nullopt;
 }
 
-bool BeamCase::SetByKey(const CaseField& field, std::string text)
+bool BeamCase::SetByKey(const CaseField& field, std::string_view text)
 {
     if (const auto* input = std::get_if<Input>(&field)) {
         // An empty load counts as a load not given.
         if (IsLoad(*input) && text.empty()) {
             return false;
         }
-        inputs.Set(*input, std::move(text));
+        inputs.Set(*input, std::string(text));
         return true;
     }
     if (text.empty()) {
         return false;
     }
     if (const auto* check = std::get_if<CheckInput>(&field)) {
-        checks.Set(*check, std::move(text));
+        checks.Set(*check, std::string(text));
     } else {
-        title[static_cast<std::size_t>(std::get<TitleField>(field))] = std::move(text);
+        title[static_cast<std::size_t>(std::get<TitleField>(field))].emplace(text);
     }
     return true;
 }

@@ -26,7 +26,7 @@ struct BeamCase {
     // Sets a field by its key, as an argument or a column gives it. An empty
     // load is no load and an empty check or title text leaves the text the
     // case had. Returns false when the key names no field.
-    bool SetByKey(const CaseField& field, std::string text);
+    bool SetByKey(const CaseField& field, std::string_view text);
     [[nodiscard]] bool Has(const CaseField& field) const;
     [[nodiscard]] TitleBlock Title() const;
 };

@@ -1,17 +1,22 @@
 #include "cli/batch_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <variant>
 #include <vector>
 
+#include "calc/fpu_environment.h"
 #include "cli/case_reader.h"
 #include "cli/checked_output.h"
+#include "cli/csv_blocks.h"
 #include "cli/json_run.h"
 #include "cli/message_text.h"
+#include "cli/ordered_blocks.h"
 #include "cli/record_text.h"
 #include "cli/sheet_output.h"
 #include "table/csv_writer.h"
@@ -27,15 +32,25 @@ std::string_view TextOrEmpty(const std::optional<std::string>& text)
 
 class CsvOutput final : public BatchOutput {
 public:
-    CsvOutput(std::ostream& out, const BatchOptions& options)
-        : out_(out), writer_([&out](std::string_view bytes) { WriteChecked(out, bytes); }), options_(options)
+    // Flushes out at the end when given.
+    CsvOutput(BatchSink sink, std::ostream* out, const BatchOptions& options)
+        : out_(out), writer_(std::move(sink)), options_(options)
     {
     }
 
-    void Header(const std::vector<std::string>& names) override
+    [[nodiscard]] std::unique_ptr<BatchOutput> ForRows(BatchSink sink) const override
+    {
+        auto rows = std::make_unique<CsvOutput>(std::move(sink), nullptr, options_);
+        rows->columns_ = columns_;
+        return rows;
+    }
+
+    void Append(std::string_view rows) override { writer_.Append(rows); }
+
+    void Header(const std::vector<std::string_view>& names) override
     {
         columns_ = names.size();
-        for (const std::string& name : names) {
+        for (const std::string_view name : names) {
             writer_.Field(name);
         }
         for (const ResultInfo& info : ResultTable) {
@@ -58,8 +73,12 @@ public:
     // The input columns first, whole: the case then takes the fields over.
     void BeginRow(const CsvRecord& row) override
     {
-        for (const std::string& field : row.fields) {
-            writer_.Field(field);
+        if (!row.plain_line.empty()) {
+            writer_.Fields(row.plain_line);
+        } else {
+            for (const std::string_view field : row.fields) {
+                writer_.Field(field);
+            }
         }
         for (std::size_t i = row.fields.size(); i < columns_; ++i) {
             writer_.Field("");
@@ -96,7 +115,9 @@ public:
     void Finish() override
     {
         writer_.Finish();
-        FlushChecked(out_);
+        if (out_ != nullptr) {
+            FlushChecked(*out_);
+        }
     }
 
     [[nodiscard]] std::size_t SheetsNotWritten() const noexcept override { return sheets_not_written_; }
@@ -137,13 +158,49 @@ private:
         writer_.Field(record.checks.VerdictLine());
     }
 
-    std::ostream& out_;
+    std::ostream* out_;
     table::CsvWriter writer_;
     const BatchOptions& options_;
     std::size_t columns_ = 0;
     BatchSheetNames names_;
     std::size_t row_ = 0;
     std::size_t sheets_not_written_ = 0;
+};
+
+// Runs the data rows: reads each into a case, runs it and formats it.
+class RowRunner {
+public:
+    RowRunner(const std::vector<CaseColumn>& columns, const BatchOptions& options)
+        : columns_(columns), options_(options)
+    {
+    }
+
+    // Returns whether the row failed or was malformed.
+    bool Run(CsvRecord& row, BatchOutput& output) const
+    {
+        output.BeginRow(row);
+        // The sheets need every step; the other outputs the outcome alone.
+        const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
+        const BeamRecord record = RunRow(row, detail);
+        output.Row(row, record);
+        return record.problem || record.runs.Stopped() != nullptr;
+    }
+
+private:
+    // Built in place: a record moved is some thirty texts copied.
+    BeamRecord RunRow(CsvRecord& row, RecordDetail detail) const
+    {
+        RowCase read = ReadRow(columns_, row, options_.defaults);
+        if (!read.problem) {
+            return RunCase(std::move(read.beam), detail);
+        }
+        BeamRecord record = RecordProblem(std::move(*read.problem));
+        record.beam = std::move(read.beam);
+        return record;
+    }
+
+    const std::vector<CaseColumn>& columns_;
+    const BatchOptions& options_;
 };
 
 class Batch {
@@ -164,19 +221,43 @@ public:
             output_.Header(row.fields);
             return;
         }
-        output_.BeginRow(row);
-        // The sheets need every step; the other outputs the outcome alone.
-        const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
-        RowCase read = ReadRow(columns_, row, options_.defaults);
-        BeamRecord record;
-        if (read.problem) {
-            record = RecordProblem(std::move(*read.problem));
-            record.beam = std::move(read.beam);
-        } else {
-            record = RunCase(std::move(read.beam), detail);
+        if (RowRunner(columns_, options_).Run(row, output_)) {
+            any_failed_ = true;
         }
-        output_.Row(row, record);
-        any_failed_ = any_failed_ || record.problem || record.runs.Stopped() != nullptr;
+    }
+
+    // The rows of the blocks after the header, on the threads the options
+    // give, written in order; raises the error that ended the reading after
+    // the rows before it.
+    void RunBlocks(CsvBlockReader& blocks, std::string_view source)
+    {
+        const RowRunner runner(columns_, options_);
+        const BlockWork work = [&](const CsvBlock& block) {
+            // The floating-point state is each thread's own: every block
+            // starts from the environment the program sets at start-up.
+            ResetFloatingPointEnvironment();
+            BlockResult result;
+            const std::unique_ptr<BatchOutput> rows =
+                output_.ForRows([&result](std::string_view bytes) { result.output += bytes; });
+            try {
+                ReadCsvBlock(block, source, [&](CsvRecord& row) {
+                    if (runner.Run(row, *rows)) {
+                        result.any_failed = true;
+                    }
+                });
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            rows->Finish();
+            return result;
+        };
+        RunBlocksInOrder(blocks, options_.jobs, work, [this](BlockResult& result) {
+            output_.Append(result.output);
+            any_failed_ = any_failed_ || result.any_failed;
+            if (result.error) {
+                std::rethrow_exception(result.error);
+            }
+        });
     }
 
     [[nodiscard]] bool HeaderRead() const noexcept { return header_read_; }
@@ -194,7 +275,7 @@ private:
 
 std::unique_ptr<BatchOutput> CsvBatchOutput(std::ostream& out, const BatchOptions& options)
 {
-    return std::make_unique<CsvOutput>(out, options);
+    return std::make_unique<CsvOutput>([&out](std::string_view bytes) { WriteChecked(out, bytes); }, &out, options);
 }
 
 BatchOptions BatchOptionsOf(const Invocation& invocation)
@@ -203,6 +284,8 @@ BatchOptions BatchOptionsOf(const Invocation& invocation)
     options.json = invocation.json;
     options.print_state = invocation.print_state;
     options.check = invocation.check;
+    // Without a count, one thread per core.
+    options.jobs = invocation.jobs.value_or(std::max(1U, std::thread::hardware_concurrency()));
     options.defaults.checks = invocation.beam.checks;
     options.defaults.title = invocation.beam.title;
     if (invocation.sheet_path) {
@@ -222,7 +305,24 @@ ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& o
         options.json ? JsonBatchOutput(out, options.print_state) : CsvBatchOutput(out, options);
     Batch batch(*output, options);
     try {
-        ReadCsv(in, source, [&batch](CsvRecord& record) { batch.OnRecord(record); });
+        CsvBlockReader blocks(in, options.block_bytes);
+        const CsvRecordHandler handler = [&batch](CsvRecord& record) { batch.OnRecord(record); };
+        // The header, and the rows of its block, on this thread; the rows
+        // after it on the threads asked for, unless they write sheets.
+        while (!batch.HeaderRead()) {
+            std::optional<CsvBlock> block = blocks.Next();
+            if (!block) {
+                break;
+            }
+            ReadCsvBlock(*block, source, handler);
+        }
+        if (options.sheet_directory) {
+            while (std::optional<CsvBlock> block = blocks.Next()) {
+                ReadCsvBlock(*block, source, handler);
+            }
+        } else if (batch.HeaderRead()) {
+            batch.RunBlocks(blocks, source);
+        }
     } catch (const CsvInputError& error) {
         // The rows checked so far are results too.
         output->Finish();

@@ -3,9 +3,11 @@
 // formatted as a CSV row or a JSON line. Both formats share the reading,
 // the running and the exit status.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/beam_record.h"
@@ -24,15 +26,30 @@ struct BatchOptions {
     bool check = false;
     std::optional<std::string> sheet_directory;
     BeamCase defaults;
+    // The threads that read and run the rows; rows that write sheets run on
+    // one, in order.
+    std::size_t jobs = 1;
+    // The bytes read at a time and handed to a thread: a few thousand rows,
+    // so that handing blocks between threads costs nothing next to their
+    // rows and the few blocks in flight keep memory flat.
+    std::size_t block_bytes = std::size_t{128} * 1024;
 };
 
 [[nodiscard]] BatchOptions BatchOptionsOf(const Invocation& invocation);
+
+// Where formatted rows go: the bytes of whole rows, in order.
+using BatchSink = std::function<void(std::string_view bytes)>;
 
 // Formats a batch: the header once, then each row's record.
 class BatchOutput {
 public:
     virtual ~BatchOutput() = default;
-    virtual void Header(const std::vector<std::string>& names) = 0;
+    // A formatter of the rows after the header, as this one formats them,
+    // writing to sink: for rows run on another thread.
+    [[nodiscard]] virtual std::unique_ptr<BatchOutput> ForRows(BatchSink sink) const = 0;
+    // Rows formatted elsewhere, written after those formatted here.
+    virtual void Append(std::string_view rows) = 0;
+    virtual void Header(const std::vector<std::string_view>& names) = 0;
     // The row as read, before its fields go into the case.
     virtual void BeginRow(const CsvRecord& row) = 0;
     virtual void Row(const CsvRecord& row, const BeamRecord& record) = 0;

@@ -7,12 +7,12 @@
 
 namespace srcbeam::cli {
 
-std::vector<CaseColumn> ReadHeader(const std::vector<std::string>& names)
+std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& names)
 {
     std::vector<CaseColumn> columns;
-    for (const std::string& name : names) {
+    for (const std::string_view name : names) {
         Problem problem;
-        problem.value = name;
+        problem.value = std::string(name);
         std::optional<CaseColumn> column;
         if (name == sections::SectionKey) {
             column = SectionColumn{};
@@ -42,7 +42,7 @@ std::vector<CaseColumn> ReadHeader(const std::vector<std::string>& names)
     return columns;
 }
 
-RowCase ReadRow(const std::vector<CaseColumn>& columns, CsvRecord& record, const BeamCase& defaults)
+RowCase ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record, const BeamCase& defaults)
 {
     Problem problem;
     problem.first_line = record.first_line;
@@ -61,11 +61,11 @@ RowCase ReadRow(const std::vector<CaseColumn>& columns, CsvRecord& record, const
     RowCase row{defaults, std::nullopt};
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (const auto* field = std::get_if<CaseField>(&columns[i])) {
-            row.beam.SetByKey(*field, std::move(record.fields[i]));
+            row.beam.SetByKey(*field, record.fields[i]);
         } else if (auto reason = ExpandSectionCell(row.beam.inputs, record.fields[i]); reason && !row.problem) {
             Problem section = problem;
             section.kind = ProblemKind::Section;
-            section.value = record.fields[i];
+            section.value = std::string(record.fields[i]);
             section.detail = std::move(*reason);
             row.problem = std::move(section);
         }

@@ -24,7 +24,7 @@ using CaseColumn = std::variant<CaseField, SectionColumn>;
 // The fields of the header's columns. Raises ProblemError for a column that
 // names no field or names one a second time, a usage CommandError for a
 // section column beside a column of hs, bs, tw or tf.
-[[nodiscard]] std::vector<CaseColumn> ReadHeader(const std::vector<std::string>& names);
+[[nodiscard]] std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& names);
 
 // A data row: the case, the defaults with the row's texts set, its fields
 // moved out of the record; and the problem that keeps it from running, if
@@ -37,6 +37,7 @@ struct RowCase {
     BeamCase beam;
     std::optional<Problem> problem;
 };
-[[nodiscard]] RowCase ReadRow(const std::vector<CaseColumn>& columns, CsvRecord& record, const BeamCase& defaults);
+[[nodiscard]] RowCase ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record,
+                              const BeamCase& defaults);
 
 }  // namespace srcbeam::cli

@@ -1,5 +1,8 @@
 #include "cli/command_line.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "calc/decimal_separator.h"
 #include "calc/extended.h"
 #include "calc/materials.h"
@@ -51,6 +54,20 @@ bool TakeFileOption(std::string_view name, const std::vector<std::string_view>& 
                     std::optional<std::string>& path)
 {
     return TakeOptionValue(name, "a file name", args, i, path);
+}
+
+// The count of --jobs: a whole number from 1 to MaxJobs, digits only.
+std::size_t ThreadCount(std::string_view text)
+{
+    constexpr std::size_t MaxJobs = 1024;
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+        end != text.data() + text.size() || count < 1 || count > MaxJobs) {
+        throw UsageError("--jobs needs a number of threads from 1 to " + std::to_string(MaxJobs) + ", got " +
+                         Quoted(text));
+    }
+    return count;
 }
 
 void CheckSweepOptions(const Invocation& invocation)
@@ -197,6 +214,7 @@ std::string ResultNames()
 Invocation ParseCommandLine(const std::vector<std::string_view>& args)
 {
     Invocation invocation;
+    std::optional<std::string> jobs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -230,6 +248,8 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             }
         } else if (arg == "--json") {
             invocation.json = true;
+        } else if (TakeOptionValue("--jobs", "a number of threads", args, i, jobs)) {
+            invocation.jobs = ThreadCount(*jobs);
         } else if (TakeFileOption("--input", args, i, invocation.input_path) ||
                    TakeFileOption("--save", args, i, invocation.save_path) ||
                    TakeOptionValue("--sweep", "KEY=FROM:TO:STEP or KEY=V1,V2,...", args, i, invocation.sweep) ||
@@ -258,6 +278,9 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
         } else {
             AddKey(invocation, arg);
         }
+    }
+    if (invocation.jobs && !invocation.csv_path) {
+        throw UsageError("--jobs goes with --csv");
     }
     if (invocation.json && (invocation.check || invocation.sheet_path)) {
         throw UsageError("--json carries no design checks or sheet; use --check and --sheet without it");
@@ -321,6 +344,8 @@ Options:
                            standard input; header row of the keys above; the
                            check and title keys given as arguments apply to
                            every row unless a column gives them
+  --jobs N                 with --csv, run the rows on N threads (default: one
+                           per core); the output is the same for every N
   --check                  after the results, print the design check ratios
                            that apply ()" +
            CheckNames() +

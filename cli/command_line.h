@@ -18,6 +18,7 @@ struct Invocation {
     std::optional<std::string> decimal_separator;
     std::optional<std::string> csv_path;  // "-" for standard input
     bool json = false;
+    std::optional<std::size_t> jobs;        // threads of the batch; one per core when absent
     std::optional<std::string> input_path;  // beam file read before the run
     std::optional<std::string> save_path;   // beam file written before the run
     bool check = false;

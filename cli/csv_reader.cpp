@@ -54,6 +54,19 @@ class LineReader {
 public:
     explicit LineReader(const CsvRecordHandler& handler) : handler_(handler), parser_(std::make_unique<Parser>()) {}
 
+    // A reader that starts within the input, at the beginning of a line where
+    // no record is open or within the rest of a malformed line.
+    LineReader(const CsvRecordHandler& handler, const CsvBlock& block)
+        : handler_(handler),
+          parser_(std::make_unique<Parser>()),
+          line_(block.first_line),
+          last_line_(block.first_line - 1),
+          skipping_(block.skipping),
+          at_start_(block.first),
+          split_plain_lines_(true)
+    {
+    }
+
     // Splits a chunk of the input at its line ends and feeds it on.
     void Feed(std::string_view chunk)
     {
@@ -102,7 +115,6 @@ public:
             // The quoted field opened in the record runs to the end of the input.
             const std::size_t first = record_start_;
             const std::size_t last = last_line_;
-            record_.fields.clear();
             Hand(first, first, "unterminated quote");
             if (last > first) {
                 throw CsvInputError(LinesText(first + 1, last) +
@@ -124,10 +136,12 @@ private:
             skipping_ = !ends_line;
         } else {
             const bool blank = part.front() == '\r' || part.front() == '\n';
+            bool starts_record = false;
             if (!record_open_ && !blank) {
                 record_open_ = true;
                 record_start_ = line_;
                 record_bytes_ = 0;
+                starts_record = true;
             }
             if (record_open_) {
                 record_bytes_ += part.size();
@@ -136,7 +150,9 @@ private:
                                         " is longer than " + std::to_string(MaxRowBytes) + " bytes; lines from " +
                                         std::to_string(record_start_) + " on not checked");
                 }
-                if (!Parse(part)) {
+                if (split_plain_lines_ && starts_record && ends_line && part.find('"') == std::string_view::npos) {
+                    SplitPlainLine(part);
+                } else if (!Parse(part)) {
                     skipping_ = !ends_line;
                 }
             }
@@ -145,6 +161,27 @@ private:
         if (ends_line) {
             ++line_;
         }
+    }
+
+    // A whole line without quotes is a record of the texts between its
+    // commas, as libcsv would read it, without the per-byte parsing.
+    void SplitPlainLine(std::string_view line)
+    {
+        // The part is the line and its line end, CR, LF or CRLF.
+        while (line.back() == '\n' || line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const char* field = line.data();
+        const char* const end = line.data() + line.size();
+        for (const char* c = field; c != end; ++c) {
+            if (*c == ',') {
+                record_.fields.emplace_back(field, c);
+                field = c + 1;
+            }
+        }
+        record_.fields.emplace_back(field, end);
+        record_.plain_line = line;
+        Hand(record_start_, line_, {});
     }
 
     // Returns false when the part is malformed; its record has then been
@@ -168,7 +205,6 @@ private:
         // at a character after the quote that seemed to close a quoted one.
         const std::string_view problem =
             part[used] == '"' ? "stray quote in an unquoted field" : "stray quote in a quoted field";
-        record_.fields.clear();
         Hand(record_start_, line_, problem);
         parser_ = std::make_unique<Parser>();
         return false;
@@ -176,12 +212,26 @@ private:
 
     void Hand(std::size_t first, std::size_t last, std::string_view problem)
     {
+        if (problem.empty() && record_.fields.empty()) {
+            // The fields libcsv gave, gathered in one text.
+            std::size_t start = 0;
+            for (const std::size_t end : field_ends_) {
+                record_.fields.emplace_back(field_text_.data() + start, end - start);
+                start = end;
+            }
+        }
         record_.first_line = first;
         record_.last_line = last;
         record_.problem = problem;
         record_open_ = false;
         handler_(record_);
         record_.fields.clear();
+        record_.plain_line = {};
+        field_ends_.clear();
+        if (field_text_.capacity() > KeptBufferSize) {
+            std::string().swap(field_text_);
+        }
+        field_text_.clear();
     }
 
     void RethrowHandlerError()
@@ -201,7 +251,8 @@ private:
             return;
         }
         try {
-            reader->record_.fields.emplace_back(static_cast<const char*>(text), length);
+            reader->field_text_.append(static_cast<const char*>(text), length);
+            reader->field_ends_.push_back(reader->field_text_.size());
         } catch (...) {
             reader->handler_error_ = std::current_exception();
         }
@@ -223,6 +274,10 @@ private:
     const CsvRecordHandler& handler_;
     std::unique_ptr<Parser> parser_;
     CsvRecord record_;
+    // The fields of the record libcsv is reading: their texts one after the
+    // other, and where each ends.
+    std::string field_text_;
+    std::vector<std::size_t> field_ends_;
     std::exception_ptr handler_error_;
     std::size_t line_ = 1;          // the line being fed
     std::size_t last_line_ = 0;     // the last line that had any byte
@@ -232,6 +287,10 @@ private:
     bool skipping_ = false;  // the rest of a malformed line
     bool pending_cr_ = false;
     bool at_start_ = true;
+    // Lines without quotes split here, not by libcsv. The stream reader
+    // keeps libcsv for every line, the reference the blocks are tested
+    // against.
+    bool split_plain_lines_ = false;
 };
 
 }  // namespace
@@ -242,6 +301,27 @@ std::string LinesText(std::size_t first, std::size_t last)
         return "line " + std::to_string(first);
     }
     return "lines " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+void ReadCsvBlock(const CsvBlock& block, std::string_view source, const CsvRecordHandler& handler)
+{
+    LineReader reader(handler, block);
+    try {
+        reader.Feed(block.bytes);
+        if (block.out_of_memory) {
+            throw std::bad_alloc();
+        }
+        if (block.read_failure) {
+            throw CsvInputError("cannot read " + std::string(source) + ": " + *block.read_failure + "; lines from " +
+                                std::to_string(reader.FirstUnchecked()) + " on not checked");
+        }
+        if (block.last) {
+            reader.Finish();
+        }
+    } catch (const std::bad_alloc&) {
+        throw CsvInputError("out of memory at line " + std::to_string(reader.FirstUnchecked()) + "; lines from " +
+                            std::to_string(reader.FirstUnchecked()) + " on not checked");
+    }
 }
 
 void ReadCsv(std::istream& in, std::string_view source, const CsvRecordHandler& handler)

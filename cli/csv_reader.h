@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,12 +19,17 @@
 namespace srcbeam::cli {
 
 struct CsvRecord {
-    std::vector<std::string> fields;
+    // Valid while the record is handled.
+    std::vector<std::string_view> fields;
     std::size_t first_line = 0;  // counting CR, LF and CRLF line ends
     std::size_t last_line = 0;
     // What makes the record malformed, its fields then empty; empty when the
     // record is well-formed. Reading goes on after the line where it was found.
     std::string_view problem;
+    // The record's line as read, without its line end, when it holds no
+    // quote: its fields joined by commas, none of them needing quotes. Empty
+    // otherwise.
+    std::string_view plain_line;
 };
 
 // The input cannot be read on: a read error, memory exhausted, a row too long
@@ -39,6 +45,29 @@ using CsvRecordHandler = std::function<void(CsvRecord& record)>;
 // Reads the whole stream; source names it in messages ("standard input",
 // "'beams.csv'"). Errors of the handler pass through unchanged.
 void ReadCsv(std::istream& in, std::string_view source, const CsvRecordHandler& handler);
+
+// A piece of the input that a reader can take on its own: it begins at the
+// start of a line where no record is open, or within the rest of a line
+// found malformed, and ends where the next piece begins. Pieces are read
+// independently of each other (on several threads, say) and their records,
+// put in order, are the records of the whole input.
+struct CsvBlock {
+    std::string bytes;
+    std::size_t first_line = 1;
+    bool first = false;     // the input's start, where a byte order mark is skipped
+    bool skipping = false;  // begins within the rest of a malformed line
+    bool last = false;      // the input ends with it
+    // The input could not be read after it, for this reason.
+    std::optional<std::string> read_failure;
+    // Memory ran out reading on after it.
+    bool out_of_memory = false;
+};
+
+// Reads one block as ReadCsv reads the same bytes within the whole input,
+// with the same errors: the records of the block, then, for the last block,
+// an unterminated quote, or for a block after which the input failed, the
+// read error.
+void ReadCsvBlock(const CsvBlock& block, std::string_view source, const CsvRecordHandler& handler);
 
 // "line 3" or "lines 3 to 5".
 [[nodiscard]] std::string LinesText(std::size_t first, std::size_t last);

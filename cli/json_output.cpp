@@ -4,58 +4,104 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cli/record_text.h"
 
 namespace srcbeam::cli {
 namespace {
 
-// JSON text of a string; a stray byte that is not UTF-8 becomes U+FFFD, as
-// JSON can only carry Unicode text.
-std::string JsonText(std::string_view text)
+// The bytes that go into a JSON string as they are: printable ASCII but the
+// quote and the backslash. Keys, numbers and grade names are all of them;
+// error texts in Chinese, control characters and stray bytes take the
+// library's escaping.
+constexpr std::array<bool, 256> PlainJsonBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0x20; byte < 0x7F; ++byte) {
+        plain[byte] = byte != '"' && byte != '\\';
+    }
+    return plain;
+}();
+
+bool IsPlainJsonText(std::string_view text) noexcept
 {
-    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    bool plain = true;
+    for (const char c : text) {
+        plain &= PlainJsonBytes[static_cast<unsigned char>(c)];
+    }
+    return plain;
 }
+
+}  // namespace
+
+void AppendJsonText(std::string& out, std::string_view text)
+{
+    if (IsPlainJsonText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace {
 
 // The shortest text that reads back as the same double; the library's own
 // number output is not always the shortest.
-std::string JsonNumber(double value)
+void AppendJsonNumber(std::string& out, double value)
 {
     if (!std::isfinite(value)) {
-        return "null";
+        out += "null";
+        return;
     }
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), result.ptr};
+    out.append(buffer.data(), result.ptr);
 }
 
-// Builds one object member by member, in the order given.
+// Writes one object member by member, in the order given, at the end of a
+// text.
 class JsonObject {
 public:
-    JsonObject& Raw(std::string_view key, const std::string& json)
+    explicit JsonObject(std::string& out) : out_(out) {}
+
+    // The key, then the value is the caller's to write.
+    std::string& Key(std::string_view key)
     {
-        text_ += text_.empty() ? "{" : ",";
-        text_ += JsonText(key) + ":" + json;
-        return *this;
+        const bool first = std::exchange(first_, false);
+        if (IsPlainJsonText(key)) {
+            // The keys of the tables: the opening quote goes with the
+            // separator, the closing one with the colon.
+            out_ += first ? "{\"" : ",\"";
+            out_ += key;
+            out_ += "\":";
+        } else {
+            out_ += first ? '{' : ',';
+            AppendJsonText(out_, key);
+            out_ += ':';
+        }
+        return out_;
     }
-    JsonObject& Text(std::string_view key, std::string_view value) { return Raw(key, JsonText(value)); }
-    [[nodiscard]] std::string Close() const { return text_.empty() ? "{}" : text_ + "}"; }
+    void Text(std::string_view key, std::string_view value) { AppendJsonText(Key(key), value); }
+    void Close() { out_ += first_ ? "{}" : "}"; }
 
 private:
-    std::string text_;
+    std::string& out_;
+    bool first_ = true;
 };
 
 // Where the beam stopped: the calculation, the result before which it
 // stopped and the input whose text stopped it, as the record has them. A case
 // that never ran stopped before the capacity calculation's first result.
-std::string StoppedJson(const BeamRecord& record)
+void AppendStopped(std::string& out, const BeamRecord& record)
 {
     const RunRecord* stopped = record.runs.Stopped();
     const Calculation calculation = stopped != nullptr ? stopped->calculation : Calculation::Capacity;
     const Window window = calculation == Calculation::Capacity ? Window::Main : Window::Crack;
     const ResultRecord empty;
     const ResultRecord& results = stopped != nullptr ? stopped->results : empty;
-    JsonObject json;
+    JsonObject json(out);
     json.Text("calculation", calculation == Calculation::Capacity ? "capacity" : "serviceability");
     for (const ResultInfo& info : ResultTable) {
         if (info.window == window && !results.Text(info.result)) {
@@ -66,53 +112,76 @@ std::string StoppedJson(const BeamRecord& record)
     if (const std::string_view key = ErrorKey(record); !key.empty()) {
         json.Text("input", key);
     }
-    return json.Close();
+    json.Close();
 }
 
-std::string StateJson(const TBeamState& state)
+void AppendState(std::string& out, const TBeamState& state)
 {
-    JsonObject fields;
+    JsonObject fields(out);
     for (const BeamStateField& field : BeamStateFields()) {
         if (const auto* number = std::get_if<double TBeamState::*>(&field.member)) {
-            fields.Raw(field.name, JsonNumber(state.**number));
+            AppendJsonNumber(fields.Key(field.name), state.**number);
         } else if (const auto* index = std::get_if<std::int32_t TBeamState::*>(&field.member)) {
-            fields.Raw(field.name, std::to_string(state.**index));
+            fields.Key(field.name) += std::to_string(state.**index);
         } else {
             fields.Text(field.name, state.*std::get<std::string TBeamState::*>(field.member));
         }
     }
-    return fields.Close();
+    fields.Close();
 }
 
 }  // namespace
 
-std::string BeamJson(const BeamRecord& record, bool withState)
+void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, std::optional<std::size_t> line)
 {
+    JsonObject beam(out);
+    if (line) {
+        beam.Key("line") += std::to_string(*line);
+    }
     const InputTexts& inputs = record.beam.inputs;
-    JsonObject read;
+    JsonObject read(beam.Key("inputs"));
     for (const InputInfo& info : InputTable) {
         if (!IsLoad(info.input) || inputs.HasLoad()) {
-            read.Text(info.key, inputs.Text(info.input));
+            // The text the calculation read: the one given or the default.
+            const std::optional<std::string>& given = inputs.Given(info.input);
+            read.Text(info.key, given ? std::string_view(*given) : info.defaultText);
         }
     }
+    read.Close();
     const BeamOutcome outcome = record.Outcome();
-    JsonObject results;
+    JsonObject results(beam.Key("results"));
     for (const ResultInfo& info : ResultTable) {
         if (const auto& text = outcome.results.Text(info.result)) {
-            const auto number = outcome.results.Number(info.result);
-            results.Raw(info.key,
-                        JsonObject().Text("text", *text).Raw("number", number ? JsonNumber(*number) : "null").Close());
+            JsonObject result(results.Key(info.key));
+            result.Text("text", *text);
+            if (const auto number = outcome.results.Number(info.result)) {
+                AppendJsonNumber(result.Key("number"), *number);
+            } else {
+                result.Key("number") += "null";
+            }
+            result.Close();
         }
     }
+    results.Close();
     const std::optional<std::string> error = ErrorText(record);
-    JsonObject beam;
-    beam.Raw("inputs", read.Close()).Raw("results", results.Close());
-    beam.Raw("error", error ? JsonText(*error) : "null");
-    beam.Raw("stopped", error ? StoppedJson(record) : "null");
-    if (withState) {
-        beam.Raw("state", StateJson(record.state));
+    if (error) {
+        beam.Text("error", *error);
+        AppendStopped(beam.Key("stopped"), record);
+    } else {
+        beam.Key("error") += "null";
+        beam.Key("stopped") += "null";
     }
-    return beam.Close();
+    if (withState) {
+        AppendState(beam.Key("state"), record.state);
+    }
+    beam.Close();
+}
+
+std::string BeamJson(const BeamRecord& record, bool withState)
+{
+    std::string json;
+    AppendBeamJson(json, record, withState);
+    return json;
 }
 
 }  // namespace srcbeam::cli

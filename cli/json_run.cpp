@@ -10,32 +10,69 @@
 namespace srcbeam::cli {
 namespace {
 
+// Lines are gathered and handed on a block at a time, as the CSV rows are.
+constexpr std::size_t WriteBlockSize = std::size_t{64} * 1024;
+
 class JsonOutput final : public BatchOutput {
 public:
-    JsonOutput(std::ostream& out, bool withState) : out_(out), with_state_(withState) {}
+    // Flushes out at the end when given.
+    JsonOutput(BatchSink sink, std::ostream* out, bool withState)
+        : sink_(std::move(sink)), out_(out), with_state_(withState)
+    {
+    }
 
-    void Header(const std::vector<std::string>& /*names*/) override {}
+    [[nodiscard]] std::unique_ptr<BatchOutput> ForRows(BatchSink sink) const override
+    {
+        return std::make_unique<JsonOutput>(std::move(sink), nullptr, with_state_);
+    }
+
+    void Append(std::string_view rows) override
+    {
+        HandOn();
+        sink_(rows);
+    }
+
+    void Header(const std::vector<std::string_view>& /*names*/) override {}
     void BeginRow(const CsvRecord& /*row*/) override {}
 
     // The object of the beam with its first line in front.
     void Row(const CsvRecord& row, const BeamRecord& record) override
     {
-        const std::string beam = BeamJson(record, with_state_);
-        WriteChecked(out_, "{\"line\":" + std::to_string(row.first_line) + "," + beam.substr(1) + "\n");
+        AppendBeamJson(buffer_, record, with_state_, row.first_line);
+        buffer_ += '\n';
+        if (buffer_.size() >= WriteBlockSize) {
+            HandOn();
+        }
     }
 
-    void Finish() override { FlushChecked(out_); }
+    void Finish() override
+    {
+        HandOn();
+        if (out_ != nullptr) {
+            FlushChecked(*out_);
+        }
+    }
 
 private:
-    std::ostream& out_;
+    void HandOn()
+    {
+        if (!buffer_.empty()) {
+            sink_(buffer_);
+            buffer_.clear();
+        }
+    }
+
+    BatchSink sink_;
+    std::ostream* out_;
     bool with_state_;
+    std::string buffer_;
 };
 
 }  // namespace
 
 std::unique_ptr<BatchOutput> JsonBatchOutput(std::ostream& out, bool withState)
 {
-    return std::make_unique<JsonOutput>(out, withState);
+    return std::make_unique<JsonOutput>([&out](std::string_view bytes) { WriteChecked(out, bytes); }, &out, withState);
 }
 
 ExitStatus RunSingleJson(const Invocation& invocation, std::ostream& out, std::ostream& err)

@@ -48,6 +48,15 @@ void CsvWriter::Field(std::string_view text)
     buffer_ += '"';
 }
 
+void CsvWriter::Fields(std::string_view joined)
+{
+    if (row_started_) {
+        buffer_ += ',';
+    }
+    row_started_ = true;
+    buffer_ += joined;
+}
+
 void CsvWriter::EndRow()
 {
     buffer_ += "\r\n";
@@ -56,6 +65,15 @@ void CsvWriter::EndRow()
         sink_(buffer_);
         buffer_.clear();
     }
+}
+
+void CsvWriter::Append(std::string_view rows)
+{
+    if (!buffer_.empty()) {
+        sink_(buffer_);
+        buffer_.clear();
+    }
+    sink_(rows);
 }
 
 void CsvWriter::Finish()

@@ -21,7 +21,11 @@ public:
 
     explicit CsvWriter(Sink sink) : sink_(std::move(sink)) {}
     void Field(std::string_view text) override;
+    // Fields joined by commas already, none needing quotes.
+    void Fields(std::string_view joined);
     void EndRow() override;
+    // Hands on whole rows written elsewhere, after the rows buffered here.
+    void Append(std::string_view rows);
     // Hands on the rows still buffered.
     void Finish();
 
