@@ -132,9 +132,9 @@ int main(int argc, char* argv[])
     const std::optional<double> command_instructions = Instructions(command, directory);
     const std::optional<double> floor_instructions = Instructions(floor, directory);
     if (command_instructions && floor_instructions && *floor_instructions > 0) {
-        Ratio("plain run instructions", *command_instructions, *floor_instructions, 1.2, "Ir");
+        Ratio("goal 1: plain run instructions", *command_instructions, *floor_instructions, 1.2, "Ir");
     } else {
-        std::printf("plain run instructions: not measured, valgrind --tool=callgrind could not be run\n");
+        std::printf("goal 1: plain run instructions: not measured, valgrind --tool=callgrind could not be run\n");
     }
 
     constexpr int Runs = 15;
@@ -146,7 +146,7 @@ int main(int argc, char* argv[])
     }
     std::nth_element(command_rss.begin(), command_rss.begin() + Runs / 2, command_rss.end());
     std::nth_element(floor_rss.begin(), floor_rss.begin() + Runs / 2, floor_rss.end());
-    Ratio("plain run peak RSS", static_cast<double>(command_rss[Runs / 2]), static_cast<double>(floor_rss[Runs / 2]),
-          1.2, "KiB");
+    Ratio("goal 1: plain run peak RSS", static_cast<double>(command_rss[Runs / 2]),
+          static_cast<double>(floor_rss[Runs / 2]), 1.2, "KiB");
     return 0;
 }

@@ -306,8 +306,8 @@ void Startup(const char* platform, const std::string& probe, const std::string& 
     const Measurement program = Repeat({probe}, StartupRuns);
     const Measurement chinese = Repeat({floor, "chinese"}, StartupRuns);
     const Measurement latin = Repeat({floor, "latin"}, StartupRuns);
-    const std::string name = std::string("start-up time, ") + platform;
-    const std::string rss = std::string("start-up RSS, ") + platform;
+    const std::string name = std::string("goal 5: start-up time, ") + platform;
+    const std::string rss = std::string("goal 5: start-up RSS, ") + platform;
     Ratio(name.c_str(), program.seconds * 1000, chinese.seconds * 1000, 1.2, "ms");
     Ratio(rss.c_str(), static_cast<double>(program.peak_rss_kib), static_cast<double>(chinese.peak_rss_kib), 1.2,
           "KiB");
