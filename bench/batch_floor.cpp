@@ -2,9 +2,10 @@
 // nothing around them. The same cases as the generated CSV, split into
 // fields and set into cases before the count starts (the rows repeat every
 // RowPeriod), each run by the same runner as srcbeam-calc --csv with no
-// observer, its results and error formatted as the batch's cells; nothing
-// is read or written. Run with 0 rows it does everything but the rows, so
-// that the cost of a row is the difference of two runs.
+// observer and, as without --check, no design checks, its results and error
+// formatted as the batch's cells; nothing is read or written. Run with 0 rows
+// it does everything but the rows, so that the cost of a row is the
+// difference of two runs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,11 +35,11 @@ int main(int argc, char* argv[])
     std::size_t bytes = 0;
     srcbeam::table::CsvWriter writer([&bytes](std::string_view formatted) { bytes += formatted.size(); });
     for (long i = 0; i < rows; ++i) {
-        const srcbeam::BeamRecord record = srcbeam::RunCase(
-            cases[static_cast<std::size_t>(i % srcbeam::bench::RowPeriod)], srcbeam::RecordDetail::Outcome);
-        const srcbeam::BeamOutcome outcome = record.Outcome();
+        const srcbeam::BeamRecord record =
+            srcbeam::RunCase(cases[static_cast<std::size_t>(i % srcbeam::bench::RowPeriod)],
+                             srcbeam::RecordDetail::Outcome, srcbeam::CheckDetail::Skipped);
         for (const srcbeam::ResultInfo& info : srcbeam::ResultTable) {
-            const auto& text = outcome.results.Text(info.result);
+            const auto& text = record.runs.ResultText(info.result);
             writer.Field(text ? std::string_view(*text) : std::string_view());
         }
         const std::optional<std::string> error = srcbeam::cli::ErrorText(record);

@@ -10,6 +10,27 @@ public:
     void Publish(Result /*result*/, std::string_view /*text*/, std::optional<double> /*number*/) override {}
 };
 
+// Runs the calculations on the case the record holds, which stays where it
+// is: a case moved is some thirty texts moved.
+void RunInRecord(BeamRecord& record, const CheckSettings& settings, RecordDetail detail, CheckDetail checks)
+{
+    record.settings = settings;
+    DiscardResults discard;
+    const bool serviceability = record.ServiceabilityRequested();
+    try {
+        RecordCapacity(record.state, record.beam.inputs, discard, record.runs.capacity.emplace(), detail);
+        if (serviceability) {
+            RecordServiceability(record.state, record.beam.inputs, discard, record.runs.serviceability.emplace(),
+                                 detail);
+        }
+    } catch (const Exception&) {
+        // Recorded with the run it stopped.
+    }
+    if (checks == CheckDetail::Evaluated) {
+        record.checks = CheckRuns(settings, record.runs, serviceability, record.state);
+    }
+}
+
 }  // namespace
 
 CheckReport CheckRuns(const CheckSettings& settings, const BeamRuns& runs, bool serviceability_requested,
@@ -20,33 +41,24 @@ CheckReport CheckRuns(const CheckSettings& settings, const BeamRuns& runs, bool 
     return EvaluateChecks(settings, {outcome, serviceability_requested, StoredSpan(serviceability, state)});
 }
 
-BeamRecord RunCase(BeamCase beam, RecordDetail detail)
-{
-    Validated validated = ValidateCase(beam);
-    if (validated.problem) {
-        BeamRecord record = RecordProblem(std::move(*validated.problem));
-        record.beam = std::move(beam);
-        return record;
-    }
-    return RunValidatedCase(std::move(beam), *validated.settings, detail);
-}
-
-BeamRecord RunValidatedCase(BeamCase beam, const CheckSettings& settings, RecordDetail detail)
+BeamRecord RunCase(BeamCase beam, RecordDetail detail, CheckDetail checks)
 {
     BeamRecord record;
     record.beam = std::move(beam);
-    record.settings = settings;
-    DiscardResults discard;
-    try {
-        RecordCapacity(record.state, record.beam.inputs, discard, record.runs.capacity.emplace(), detail);
-        if (record.ServiceabilityRequested()) {
-            RecordServiceability(record.state, record.beam.inputs, discard, record.runs.serviceability.emplace(),
-                                 detail);
-        }
-    } catch (const Exception&) {
-        // Recorded with the run it stopped.
+    Validated validated = ValidateCase(record.beam);
+    if (validated.problem) {
+        record.problem = std::move(validated.problem);
+    } else {
+        RunInRecord(record, *validated.settings, detail, checks);
     }
-    record.checks = CheckRuns(*record.settings, record.runs, record.ServiceabilityRequested(), record.state);
+    return record;
+}
+
+BeamRecord RunValidatedCase(BeamCase beam, const CheckSettings& settings, RecordDetail detail, CheckDetail checks)
+{
+    BeamRecord record;
+    record.beam = std::move(beam);
+    RunInRecord(record, settings, detail, checks);
     return record;
 }
 

@@ -13,6 +13,10 @@
 
 namespace srcbeam {
 
+// Whether the runner evaluates the design checks. An output that shows no
+// check skips them and the record's report stays empty.
+enum class CheckDetail { Evaluated, Skipped };
+
 struct BeamRecord {
     BeamCase beam;
     std::optional<Problem> problem;  // the case did not run
@@ -29,12 +33,14 @@ struct BeamRecord {
 // Validates the case and, when it can run, runs the capacity calculation and,
 // when a load is given and the capacity run did not fail, the serviceability
 // calculation, on a fresh beam state; then evaluates the checks.
-[[nodiscard]] BeamRecord RunCase(BeamCase beam, RecordDetail detail = RecordDetail::Steps);
+[[nodiscard]] BeamRecord RunCase(BeamCase beam, RecordDetail detail = RecordDetail::Steps,
+                                 CheckDetail checks = CheckDetail::Evaluated);
 
 // The same for a case whose check texts were read already (a sweep reads
 // them once for all its points).
 [[nodiscard]] BeamRecord RunValidatedCase(BeamCase beam, const CheckSettings& settings,
-                                          RecordDetail detail = RecordDetail::Steps);
+                                          RecordDetail detail = RecordDetail::Steps,
+                                          CheckDetail checks = CheckDetail::Evaluated);
 
 // A record of a row that never became a case.
 [[nodiscard]] BeamRecord RecordProblem(Problem problem);

@@ -128,6 +128,18 @@ BeamOutcome BeamRuns::Outcome() const
     return outcome;
 }
 
+const std::optional<std::string>& BeamRuns::ResultText(Result result) const
+{
+    if (serviceability && serviceability->results.Text(result)) {
+        return serviceability->results.Text(result);
+    }
+    if (capacity) {
+        return capacity->results.Text(result);
+    }
+    static const std::optional<std::string> none;
+    return none;
+}
+
 const RunRecord* BeamRuns::Stopped() const
 {
     if (serviceability && serviceability->stop) {

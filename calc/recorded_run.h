@@ -82,6 +82,10 @@ struct BeamRuns {
 
     // Both runs' results, and the error and input of the run that stopped.
     [[nodiscard]] BeamOutcome Outcome() const;
+    // The text Outcome() would hold for the result, without copying every
+    // result: the serviceability run's when it wrote one, else the
+    // capacity run's.
+    [[nodiscard]] const std::optional<std::string>& ResultText(Result result) const;
     // The run that stopped, if one did.
     [[nodiscard]] const RunRecord* Stopped() const;
 };

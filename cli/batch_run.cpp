@@ -87,7 +87,6 @@ public:
 
     void Row(const CsvRecord& row, const BeamRecord& record) override
     {
-        const BeamOutcome outcome = record.Outcome();
         ++row_;
         // A row that failed says on which line it stands, as a malformed one
         // does by its problem.
@@ -99,7 +98,7 @@ public:
         }
         const std::string sheet = WriteRowSheet(record, error);
         for (const ResultInfo& info : ResultTable) {
-            writer_.Field(TextOrEmpty(outcome.results.Text(info.result)));
+            writer_.Field(TextOrEmpty(record.runs.ResultText(info.result)));
         }
         writer_.Field(error);
         writer_.Field(ErrorKey(record));
@@ -180,19 +179,22 @@ public:
     {
         output.BeginRow(row);
         // The sheets need every step; the other outputs the outcome alone.
+        // Only the check columns and the sheets show the checks.
         const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
-        const BeamRecord record = RunRow(row, detail);
+        const CheckDetail checks =
+            options_.check || options_.sheet_directory ? CheckDetail::Evaluated : CheckDetail::Skipped;
+        const BeamRecord record = RunRow(row, detail, checks);
         output.Row(row, record);
         return record.problem || record.runs.Stopped() != nullptr;
     }
 
 private:
     // Built in place: a record moved is some thirty texts copied.
-    BeamRecord RunRow(CsvRecord& row, RecordDetail detail) const
+    BeamRecord RunRow(CsvRecord& row, RecordDetail detail, CheckDetail checks) const
     {
         RowCase read = ReadRow(columns_, row, options_.defaults);
         if (!read.problem) {
-            return RunCase(std::move(read.beam), detail);
+            return RunCase(std::move(read.beam), detail, checks);
         }
         BeamRecord record = RecordProblem(std::move(*read.problem));
         record.beam = std::move(read.beam);
