@@ -45,13 +45,18 @@ BeamRecord RunCase(BeamCase beam, RecordDetail detail, CheckDetail checks)
 {
     BeamRecord record;
     record.beam = std::move(beam);
+    RunCaseInPlace(record, detail, checks);
+    return record;
+}
+
+void RunCaseInPlace(BeamRecord& record, RecordDetail detail, CheckDetail checks)
+{
     Validated validated = ValidateCase(record.beam);
     if (validated.problem) {
         record.problem = std::move(validated.problem);
     } else {
         RunInRecord(record, *validated.settings, detail, checks);
     }
-    return record;
 }
 
 BeamRecord RunValidatedCase(BeamCase beam, const CheckSettings& settings, RecordDetail detail, CheckDetail checks)

@@ -36,6 +36,11 @@ struct BeamRecord {
 [[nodiscard]] BeamRecord RunCase(BeamCase beam, RecordDetail detail = RecordDetail::Steps,
                                  CheckDetail checks = CheckDetail::Evaluated);
 
+// The same for the case a record holds already, run where it is (a reader
+// that fills the record's case moves no text); the record is otherwise as
+// BeamRecord{} leaves it.
+void RunCaseInPlace(BeamRecord& record, RecordDetail detail, CheckDetail checks);
+
 // The same for a case whose check texts were read already (a sweep reads
 // them once for all its points).
 [[nodiscard]] BeamRecord RunValidatedCase(BeamCase beam, const CheckSettings& settings,

@@ -189,15 +189,14 @@ public:
     }
 
 private:
-    // Built in place: a record moved is some thirty texts copied.
+    // Built in place: a record or a case moved is some thirty texts moved.
     BeamRecord RunRow(CsvRecord& row, RecordDetail detail, CheckDetail checks) const
     {
-        RowCase read = ReadRow(columns_, row, options_.defaults);
-        if (!read.problem) {
-            return RunCase(std::move(read.beam), detail, checks);
+        BeamRecord record;
+        record.problem = ReadRow(columns_, row, options_.defaults, record.beam);
+        if (!record.problem) {
+            RunCaseInPlace(record, detail, checks);
         }
-        BeamRecord record = RecordProblem(std::move(*read.problem));
-        record.beam = std::move(read.beam);
         return record;
     }
 

@@ -42,7 +42,8 @@ std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& names)
     return columns;
 }
 
-RowCase ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record, const BeamCase& defaults)
+std::optional<Problem> ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record,
+                               const BeamCase& defaults, BeamCase& beam)
 {
     Problem problem;
     problem.first_line = record.first_line;
@@ -50,27 +51,28 @@ RowCase ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record,
     if (!record.problem.empty()) {
         problem.kind = ProblemKind::MalformedRow;
         problem.detail = std::string(record.problem);
-        return {{}, std::move(problem)};
+        return problem;
     }
     if (record.fields.size() != columns.size()) {
         problem.kind = ProblemKind::FieldCount;
         problem.value = std::to_string(record.fields.size());
         problem.expected = columns.size();
-        return {{}, std::move(problem)};
+        return problem;
     }
-    RowCase row{defaults, std::nullopt};
+    beam = defaults;
+    std::optional<Problem> found;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (const auto* field = std::get_if<CaseField>(&columns[i])) {
-            row.beam.SetByKey(*field, record.fields[i]);
-        } else if (auto reason = ExpandSectionCell(row.beam.inputs, record.fields[i]); reason && !row.problem) {
+            beam.SetByKey(*field, record.fields[i]);
+        } else if (auto reason = ExpandSectionCell(beam.inputs, record.fields[i]); reason && !found) {
             Problem section = problem;
             section.kind = ProblemKind::Section;
             section.value = std::string(record.fields[i]);
             section.detail = std::move(*reason);
-            row.problem = std::move(section);
+            found = std::move(section);
         }
     }
-    return row;
+    return found;
 }
 
 }  // namespace srcbeam::cli

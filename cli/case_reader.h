@@ -26,18 +26,15 @@ using CaseColumn = std::variant<CaseField, SectionColumn>;
 // section column beside a column of hs, bs, tw or tf.
 [[nodiscard]] std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& names);
 
-// A data row: the case, the defaults with the row's texts set, its fields
-// moved out of the record; and the problem that keeps it from running, if
-// one does. An empty load cell is a load not given; an empty check or title
-// cell leaves the default; an empty section cell gives no section. A
-// malformed row, or one with another number of fields than the header, is a
-// problem with an empty case; a section cell that names no section is one
-// with the case as read.
-struct RowCase {
-    BeamCase beam;
-    std::optional<Problem> problem;
-};
-[[nodiscard]] RowCase ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record,
-                              const BeamCase& defaults);
+// A data row: fills the case, left empty by the caller, with the defaults
+// and the row's texts set, and returns the problem that keeps it from
+// running, if one does. The case is filled where the caller holds it, a
+// record's, so that it is never moved. An empty load cell is a load not
+// given; an empty check or title cell leaves the default; an empty section
+// cell gives no section. A malformed row, or one with another number of
+// fields than the header, is a problem with the case left empty; a section
+// cell that names no section is one with the case as read.
+[[nodiscard]] std::optional<Problem> ReadRow(const std::vector<CaseColumn>& columns, const CsvRecord& record,
+                                             const BeamCase& defaults, BeamCase& beam);
 
 }  // namespace srcbeam::cli
