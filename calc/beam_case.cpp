@@ -36,7 +36,7 @@ bool BeamCase::SetByKey(const CaseField& field, std::string_view text)
         if (IsLoad(*input) && text.empty()) {
             return false;
         }
-        inputs.Set(*input, std::string(text));
+        inputs.Assign(*input, text);
         return true;
     }
     if (text.empty()) {

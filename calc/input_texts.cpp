@@ -12,7 +12,10 @@ std::string InputTexts::Text(Input input) const
 
 std::int32_t InputTexts::ConcreteGradePosition() const
 {
-    return ConcreteGradePositionOf(Text(Input::ConcreteGrade)).value_or(-1);
+    // Looked up where the text stands, without copying it.
+    const auto& given = texts_[Index(Input::ConcreteGrade)];
+    const std::string_view text = given ? std::string_view(*given) : Describe(Input::ConcreteGrade).defaultText;
+    return ConcreteGradePositionOf(text).value_or(-1);
 }
 
 bool InputTexts::HasLoad() const

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calc/calculation_io.h"
 
@@ -15,6 +16,17 @@ public:
     [[nodiscard]] bool Has(Input input) const { return texts_[Index(input)].has_value(); }
     [[nodiscard]] const std::optional<std::string>& Given(Input input) const { return texts_[Index(input)]; }
     void Set(Input input, std::string text) { texts_[Index(input)] = std::move(text); }
+    // Sets a text held elsewhere, copied into the slot without a temporary
+    // string: a CSV row sets every column this way.
+    void Assign(Input input, std::string_view text)
+    {
+        auto& slot = texts_[Index(input)];
+        if (slot) {
+            slot->assign(text);
+        } else {
+            slot.emplace(text);
+        }
+    }
     void Clear(Input input) { texts_[Index(input)].reset(); }
 
     // The given text, or the window's start text when none was given.

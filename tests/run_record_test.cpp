@@ -109,5 +109,40 @@ TEST(RunRecord, StopsNameTheirStepAndInput)
     }
 }
 
+// The batch reads each result from the runs where they stand and leaves the
+// checks out when it shows none: what it reads must be what the outcome
+// holds, whichever run wrote or stopped.
+TEST(RunRecord, ResultsReadInPlaceAreTheOutcomesAndSkippedChecksChangeNothingElse)
+{
+    struct Case {
+        std::string name;
+        InputTexts inputs;
+    };
+    const std::vector<Case> cases = {
+        {"both runs", test::WorkedExampleTexts(true)},
+        {"capacity alone", test::WorkedExampleTexts(false)},
+        {"capacity stopped", WorkedExampleWith(Input::Width, "0")},
+        {"serviceability stopped", WorkedExampleWith(Input::BottomBarCount, "0")},
+        {"serviceability stopped reading", WorkedExampleWith(Input::Span, "x")},
+    };
+    for (const Case& c : cases) {
+        BeamCase beam;
+        beam.inputs = c.inputs;
+        beam.checks.Set(CheckInput::DesignMoment, "100");
+        const BeamRecord checked = RunCase(beam, RecordDetail::Outcome, CheckDetail::Evaluated);
+        const BeamRecord skipped = RunCase(beam, RecordDetail::Outcome, CheckDetail::Skipped);
+        const BeamOutcome outcome = checked.Outcome();
+        for (const ResultInfo& info : ResultTable) {
+            EXPECT_EQ(checked.runs.ResultText(info.result), outcome.results.Text(info.result)) << c.name << info.key;
+            EXPECT_EQ(skipped.runs.ResultText(info.result), outcome.results.Text(info.result)) << c.name << info.key;
+        }
+        EXPECT_EQ(skipped.Outcome().error, outcome.error) << c.name;
+        EXPECT_FALSE(checked.checks.lines.empty()) << c.name;
+        EXPECT_TRUE(skipped.checks.lines.empty()) << c.name;
+        EXPECT_EQ(skipped.checks.verdict, Verdict::NothingToCheck) << c.name;
+        EXPECT_TRUE(skipped.settings.has_value()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace srcbeam
