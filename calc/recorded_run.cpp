@@ -86,7 +86,9 @@ void RecordingRun::Stored(StateField field, double value)
 
 void RecordingRun::Took(const BranchTaken& branch)
 {
-    record_.branches.push_back(branch);
+    if (detail_ == RecordDetail::Steps) {
+        record_.branches.push_back(branch);
+    }
 }
 
 void RecordingRun::Stopped(const StopPoint& stop)

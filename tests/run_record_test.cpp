@@ -109,10 +109,10 @@ TEST(RunRecord, StopsNameTheirStepAndInput)
     }
 }
 
-// The batch reads each result from the runs where they stand and leaves the
-// checks out when it shows none: what it reads must be what the outcome
-// holds, whichever run wrote or stopped.
-TEST(RunRecord, ResultsReadInPlaceAreTheOutcomesAndSkippedChecksChangeNothingElse)
+// The batch records the outcome alone, reads each result from the runs where
+// they stand and leaves the checks out when it shows none: what it reads must
+// be what the outcome holds, whichever run wrote or stopped.
+TEST(RunRecord, AnOutcomeRecordKeepsTheResultsAndStopAloneAndSkippedChecksChangeNothingElse)
 {
     struct Case {
         std::string name;
@@ -141,6 +141,10 @@ TEST(RunRecord, ResultsReadInPlaceAreTheOutcomesAndSkippedChecksChangeNothingEls
         EXPECT_TRUE(skipped.checks.lines.empty()) << c.name;
         EXPECT_EQ(skipped.checks.verdict, Verdict::NothingToCheck) << c.name;
         EXPECT_TRUE(skipped.settings.has_value()) << c.name;
+        // The outcome alone keeps no step: no read, store or branch.
+        for (const RunRecord* run : {&*skipped.runs.capacity, &*checked.runs.capacity}) {
+            EXPECT_TRUE(run->reads.empty() && run->stored.empty() && run->branches.empty()) << c.name;
+        }
     }
 }
 
