@@ -18,10 +18,9 @@ void RunInRecord(BeamRecord& record, const CheckSettings& settings, RecordDetail
     DiscardResults discard;
     const bool serviceability = record.ServiceabilityRequested();
     try {
-        RecordCapacity(record.state, record.beam.inputs, discard, record.runs.capacity.emplace(), detail);
+        RecordCapacity(record.state, record.beam.inputs, discard, record.runs.capacity, detail);
         if (serviceability) {
-            RecordServiceability(record.state, record.beam.inputs, discard, record.runs.serviceability.emplace(),
-                                 detail);
+            RecordServiceability(record.state, record.beam.inputs, discard, record.runs.serviceability, detail);
         }
     } catch (const Exception&) {
         // Recorded with the run it stopped.

@@ -11,9 +11,9 @@ namespace {
 
 template <typename Calculation>
 void Record(Calculation calculation, srcbeam::Calculation which, TBeamState& state, const InputSource& inputs,
-            ResultSink& results, RunRecord& record, RecordDetail detail)
+            ResultSink& results, std::optional<RunRecord>& slot, RecordDetail detail)
 {
-    record = {};
+    RunRecord& record = slot.emplace();
     record.calculation = which;
     RecordingRun run(results, record, detail);
     calculation(state, inputs, run, &run);
@@ -98,16 +98,16 @@ void RecordingRun::Stopped(const StopPoint& stop)
     record_.error_input = stop.input;
 }
 
-void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
+void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, std::optional<RunRecord>& slot,
                     RecordDetail detail)
 {
-    Record(CalculateCapacity, Calculation::Capacity, state, inputs, results, record, detail);
+    Record(CalculateCapacity, Calculation::Capacity, state, inputs, results, slot, detail);
 }
 
-void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
-                          RecordDetail detail)
+void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results,
+                          std::optional<RunRecord>& slot, RecordDetail detail)
 {
-    Record(CalculateServiceability, Calculation::Serviceability, state, inputs, results, record, detail);
+    Record(CalculateServiceability, Calculation::Serviceability, state, inputs, results, slot, detail);
 }
 
 BeamOutcome BeamRuns::Outcome() const

@@ -67,12 +67,13 @@ private:
 // its loads.
 [[nodiscard]] std::optional<double> StoredSpan(const RunRecord* serviceability, const TBeamState& state);
 
-// Runs a calculation with a RecordingRun; a calculation error is recorded
-// and raised again, so the caller handles it as before.
-void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
+// Runs a calculation with a RecordingRun into a new record made in the slot,
+// replacing the one it held; a calculation error is recorded and raised
+// again, so the caller handles it as before.
+void RecordCapacity(TBeamState& state, const InputSource& inputs, ResultSink& results, std::optional<RunRecord>& slot,
                     RecordDetail detail = RecordDetail::Steps);
-void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results, RunRecord& record,
-                          RecordDetail detail = RecordDetail::Steps);
+void RecordServiceability(TBeamState& state, const InputSource& inputs, ResultSink& results,
+                          std::optional<RunRecord>& slot, RecordDetail detail = RecordDetail::Steps);
 
 // The runs the windows made on the beam state: the last capacity run and the
 // serviceability run made on its section since, if any.

@@ -147,7 +147,7 @@ void TForm1::Button1Click()
     }
     // A new section: the serviceability run of the old one no longer applies.
     runs_->serviceability.reset();
-    RecordCapacity(beamState_, *this, *this, runs_->capacity.emplace());
+    RecordCapacity(beamState_, *this, *this, runs_->capacity);
 }
 
 void TForm1::Button2Click()

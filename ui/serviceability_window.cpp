@@ -44,7 +44,7 @@ void TForm2::Button1Click()
         CalculateServiceability(beamState_, *this, *this);
         return;
     }
-    RecordServiceability(beamState_, *this, *this, runs_->serviceability.emplace());
+    RecordServiceability(beamState_, *this, *this, runs_->serviceability);
 }
 
 // The serviceability run takes the concrete grade from the beam state.

@@ -208,10 +208,10 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
     std::optional<std::string> error;
     try {
         if (window == "crack") {
-            RecordServiceability(state_, ServiceabilityInputs(texts, state_), written, runs_.serviceability.emplace());
+            RecordServiceability(state_, ServiceabilityInputs(texts, state_), written, runs_.serviceability);
         } else {
             runs_.serviceability.reset();
-            RecordCapacity(state_, texts, written, runs_.capacity.emplace());
+            RecordCapacity(state_, texts, written, runs_.capacity);
         }
     } catch (const Exception& failure) {
         error = ErrorBoxText(failure.Message());
