@@ -142,6 +142,17 @@ const std::optional<std::string>& BeamRuns::ResultText(Result result) const
     return none;
 }
 
+std::optional<double> BeamRuns::ResultNumber(Result result) const
+{
+    if (serviceability && serviceability->results.Text(result)) {
+        return serviceability->results.Number(result);
+    }
+    if (capacity) {
+        return capacity->results.Number(result);
+    }
+    return std::nullopt;
+}
+
 const RunRecord* BeamRuns::Stopped() const
 {
     if (serviceability && serviceability->stop) {

@@ -87,6 +87,8 @@ struct BeamRuns {
     // result: the serviceability run's when it wrote one, else the
     // capacity run's.
     [[nodiscard]] const std::optional<std::string>& ResultText(Result result) const;
+    // The number that goes with that text.
+    [[nodiscard]] std::optional<double> ResultNumber(Result result) const;
     // The run that stopped, if one did.
     [[nodiscard]] const RunRecord* Stopped() const;
 };

@@ -139,22 +139,23 @@ void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, 
         beam.Key("line") += std::to_string(*line);
     }
     const InputTexts& inputs = record.beam.inputs;
+    const bool hasLoad = inputs.HasLoad();
     JsonObject read(beam.Key("inputs"));
     for (const InputInfo& info : InputTable) {
-        if (!IsLoad(info.input) || inputs.HasLoad()) {
+        if (!IsLoad(info.input) || hasLoad) {
             // The text the calculation read: the one given or the default.
             const std::optional<std::string>& given = inputs.Given(info.input);
             read.Text(info.key, given ? std::string_view(*given) : info.defaultText);
         }
     }
     read.Close();
-    const BeamOutcome outcome = record.Outcome();
+    // Read from the runs where they stand: the outcome would copy them all.
     JsonObject results(beam.Key("results"));
     for (const ResultInfo& info : ResultTable) {
-        if (const auto& text = outcome.results.Text(info.result)) {
+        if (const auto& text = record.runs.ResultText(info.result)) {
             JsonObject result(results.Key(info.key));
             result.Text("text", *text);
-            if (const auto number = outcome.results.Number(info.result)) {
+            if (const auto number = record.runs.ResultNumber(info.result)) {
                 AppendJsonNumber(result.Key("number"), *number);
             } else {
                 result.Key("number") += "null";

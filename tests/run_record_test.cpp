@@ -135,6 +135,8 @@ TEST(RunRecord, AnOutcomeRecordKeepsTheResultsAndStopAloneAndSkippedChecksChange
         for (const ResultInfo& info : ResultTable) {
             EXPECT_EQ(checked.runs.ResultText(info.result), outcome.results.Text(info.result)) << c.name << info.key;
             EXPECT_EQ(skipped.runs.ResultText(info.result), outcome.results.Text(info.result)) << c.name << info.key;
+            EXPECT_EQ(checked.runs.ResultNumber(info.result), outcome.results.Number(info.result))
+                << c.name << info.key;
         }
         EXPECT_EQ(skipped.Outcome().error, outcome.error) << c.name;
         EXPECT_FALSE(checked.checks.lines.empty()) << c.name;
