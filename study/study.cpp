@@ -1,6 +1,7 @@
 #include "study/study.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "calc/beam_record.h"
 #include "calc/capacity.h"
@@ -169,6 +170,45 @@ std::size_t Study::RunNext(std::size_t count)
         }
     }
     return end - start;
+}
+
+std::optional<Check> GoverningCheck(const Study& study)
+{
+    const auto first = study.FirstSatisfied();
+    if (!first) {
+        return std::nullopt;
+    }
+    std::optional<Check> governing;
+    double largest = -std::numeric_limits<double>::infinity();
+    for (const CheckLine& line : study.Points()[*first].checks.lines) {
+        if (line.ratio && *line.ratio > largest) {
+            largest = *line.ratio;
+            governing = line.check;
+        }
+    }
+    return governing;
+}
+
+std::string PassingValueText(const Study& study)
+{
+    const auto first = study.FirstSatisfied();
+    if (!first) {
+        return {};
+    }
+    const std::string& value = study.Points()[*first].value.text;
+    if (study.Values().sections) {
+        return value;
+    }
+    const InputInfo& varied = Describe(study.Values().input);
+    std::string text;
+    if (!varied.symbol.empty()) {
+        text = std::string(varied.symbol) + " = ";
+    }
+    text += value;
+    if (!varied.unit.empty()) {
+        text += " " + std::string(varied.unit);
+    }
+    return text;
 }
 
 }  // namespace srcbeam::study

@@ -85,4 +85,13 @@ private:
     std::vector<StudyPoint> points_;
 };
 
+// The check that governs the first value passing every check: the one used
+// most fully there (the largest ratio), which is the one that held the
+// study back. None when no value passes.
+[[nodiscard]] std::optional<Check> GoverningCheck(const Study& study);
+
+// "h = 575 mm": the varied input at the first value passing every check; the
+// designation for a section. Empty when no value passes.
+[[nodiscard]] std::string PassingValueText(const Study& study);
+
 }  // namespace srcbeam::study

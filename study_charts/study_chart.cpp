@@ -12,7 +12,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "study/value_range.h"
 
 namespace srcbeam::charts {
 namespace {
@@ -58,17 +59,6 @@ const QColor CheckColor(0xc0, 0x30, 0x30);
 const QColor GapColor(0x80, 0x80, 0x80);
 const QColor SatisfiedColor(0x1a, 0x8a, 0x3a);
 
-struct Range {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    void include(double value)
-    {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    [[nodiscard]] bool empty() const { return low > high; }
-};
-
 QAbstractAxis* horizontalAxis(const study::Study& study)
 {
     const study::Sweep& sweep = study.Values();
@@ -84,9 +74,9 @@ QAbstractAxis* horizontalAxis(const study::Study& study)
         axis->setTitleText(title);
         return axis;
     }
-    Range range;
+    study::ValueRange range;
     for (const study::SweepValue& value : sweep.values) {
-        range.include(value.x);
+        range.Include(value.x);
     }
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
@@ -114,23 +104,6 @@ void addCurveSegment(QChart& chart, const QList<QPointF>& points, bool first, co
     }
 }
 
-// Past these powers of ten "%.6g" turns labels into forms such as 2e+14.
-constexpr int LargestPlainExponent = 5;
-constexpr int SmallestPlainExponent = -3;
-
-int scaleExponent(const Range& values)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    const double largest = std::max(std::fabs(values.low), std::fabs(values.high));
-    if (!(largest > 0.0) || !std::isfinite(largest)) {
-        return 0;
-    }
-    const int exponent = static_cast<int>(std::floor(std::log10(largest)));
-    return exponent > LargestPlainExponent || exponent < SmallestPlainExponent ? exponent : 0;
-}
-
 // The first value passing every check, on every chart: a vertical line that
 // names the value and the check governing it, and on that check's own chart
 // a star where its curve is at that value. A star on every curve would look
@@ -142,11 +115,11 @@ void addPassingValue(QChart& chart, const study::Study& study, Result result, co
         return;
     }
     const study::StudyPoint& point = study.Points()[*first];
-    const std::optional<Check> governing = governingCheck(study);
+    const std::optional<Check> governing = study::GoverningCheck(study);
     auto* line = new QLineSeries;
     line->setPen(QPen(SatisfiedColor, 1.5, Qt::DashDotLine));
     const QString prefix = study.Values().sections ? QStringLiteral("最轻的满足截面 ") : QStringLiteral("最小满足值 ");
-    QString name = prefix + passingValueText(study);
+    QString name = prefix + fromUtf8(study::PassingValueText(study));
     if (governing) {
         name += QStringLiteral("（") + fromUtf8(Describe(*governing).caption) + QStringLiteral("控制）");
     }
@@ -186,44 +159,6 @@ QString axisTitle(Result result)
     return titleOf(info.caption, info.symbol, info.unit);
 }
 
-std::optional<Check> governingCheck(const study::Study& study)
-{
-    const auto first = study.FirstSatisfied();
-    if (!first) {
-        return std::nullopt;
-    }
-    std::optional<Check> governing;
-    double largest = -std::numeric_limits<double>::infinity();
-    for (const CheckLine& line : study.Points()[*first].checks.lines) {
-        if (line.ratio && *line.ratio > largest) {
-            largest = *line.ratio;
-            governing = line.check;
-        }
-    }
-    return governing;
-}
-
-QString passingValueText(const study::Study& study)
-{
-    const auto first = study.FirstSatisfied();
-    if (!first) {
-        return {};
-    }
-    if (study.Values().sections) {
-        return fromUtf8(study.Points()[*first].value.text);
-    }
-    const InputInfo& varied = Describe(study.Values().input);
-    QString text;
-    if (!varied.symbol.empty()) {
-        text = fromUtf8(varied.symbol) + QStringLiteral(" = ");
-    }
-    text += fromUtf8(study.Points()[*first].value.text);
-    if (!varied.unit.empty()) {
-        text += QLatin1Char(' ') + fromUtf8(varied.unit);
-    }
-    return text;
-}
-
 std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result result)
 {
     auto chart = std::make_unique<QChart>();
@@ -237,7 +172,7 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
     chart->setTitleFont(titleFont);
 
     // The curve, broken wherever a point has no number.
-    Range values;
+    study::ValueRange values;
     QList<QList<QPointF>> segments{{}};
     QMap<QString, QList<double>> gaps;  // reason, x of the points
     QList<QPointF> checkLine;
@@ -245,7 +180,7 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
         const study::Reading reading = study::ReadResult(point, result);
         if (reading.number && std::isfinite(*reading.number)) {
             segments.back().append({point.value.x, *reading.number});
-            values.include(*reading.number);
+            values.Include(*reading.number);
         } else {
             if (!segments.back().isEmpty()) {
                 segments.append(QList<QPointF>());
@@ -254,13 +189,13 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
         }
         if (const auto check = study::CheckValue(point, result); check && std::isfinite(*check)) {
             checkLine.append({point.value.x, *check});
-            values.include(*check);
+            values.Include(*check);
         }
     }
 
     // Values such as a stiffness of 2·10¹⁴ are drawn in a unit scaled by a
     // power of ten that the axis title names, so the labels stay short.
-    const int exponent = scaleExponent(values);
+    const int exponent = study::AxisScaleExponent(values);
     const double scale = std::pow(10.0, -exponent);
     const auto scaled = [scale](QList<QPointF> points) {
         for (QPointF& p : points) {
@@ -268,9 +203,9 @@ std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result resul
         }
         return points;
     };
-    if (values.empty()) {
-        values.include(0.0);
-        values.include(1.0);
+    if (values.Empty()) {
+        values.Include(0.0);
+        values.Include(1.0);
     } else {
         values = {values.low * scale, values.high * scale};
     }

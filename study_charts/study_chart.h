@@ -20,14 +20,6 @@ inline constexpr QSize ChartSize{800, 500};
 
 [[nodiscard]] std::unique_ptr<QChart> createStudyChart(const study::Study& study, Result result);
 
-// The check that governs the first value passing every check: the one used
-// most fully there (the largest ratio), which is the one that held the
-// study back. None when no value passes.
-[[nodiscard]] std::optional<Check> governingCheck(const study::Study& study);
-
-// "h = 575 mm": the varied input at the first value passing every check.
-[[nodiscard]] QString passingValueText(const study::Study& study);
-
 // "截面高度 h (mm)": caption, symbol and unit of an input or a result.
 [[nodiscard]] QString axisTitle(Input input);
 [[nodiscard]] QString axisTitle(Result result);

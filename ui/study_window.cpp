@@ -379,8 +379,8 @@ void StudyWindow::finish(bool canceled)
     const bool sections = study_->Values().sections;
     if (study_->FirstSatisfied()) {
         status += (sections ? QStringLiteral("；最轻的满足截面 ") : QStringLiteral("；最小满足值 ")) +
-                  charts::passingValueText(*study_);
-        if (const auto governing = charts::governingCheck(*study_)) {
+                  toQString(study::PassingValueText(*study_));
+        if (const auto governing = study::GoverningCheck(*study_)) {
             status += QStringLiteral("（") + toQString(Describe(*governing).caption) + QStringLiteral("控制）");
         }
     } else if (study_->HasChecks() && done > 0) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <numeric>
 
 #include "calc/portable_std.h"
+#include "study/value_range.h"
 
 namespace srcbeam::web {
 namespace {
@@ -41,34 +41,6 @@ std::string TitleOf(std::string_view caption, std::string_view symbol, std::stri
     return title;
 }
 
-struct Range {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    void Include(double value)
-    {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    [[nodiscard]] bool Empty() const { return low > high; }
-};
-
-// Past these powers of ten axis labels turn into forms such as 2e+14.
-constexpr int LargestPlainExponent = 5;
-constexpr int SmallestPlainExponent = -3;
-
-int ScaleExponent(const Range& values)
-{
-    if (values.Empty()) {
-        return 0;
-    }
-    const double largest = std::max(std::fabs(values.low), std::fabs(values.high));
-    if (!(largest > 0.0) || !std::isfinite(largest)) {
-        return 0;
-    }
-    const int exponent = static_cast<int>(std::floor(std::log10(largest)));
-    return exponent > LargestPlainExponent || exponent < SmallestPlainExponent ? exponent : 0;
-}
-
 json Number(std::optional<double> value)
 {
     return value && std::isfinite(*value) ? json(*value) : json(nullptr);
@@ -80,7 +52,7 @@ json ChartOf(const study::Study& study, const std::vector<std::size_t>& order, R
     std::vector<std::optional<double>> curve(order.size());
     std::vector<std::optional<double>> checkLine(order.size());
     std::map<std::string, std::vector<bool>> gaps;  // reason, where
-    Range values;
+    study::ValueRange values;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const study::StudyPoint& point = points[order[i]];
         const study::Reading reading = study::ReadResult(point, result);
@@ -98,7 +70,7 @@ json ChartOf(const study::Study& study, const std::vector<std::size_t>& order, R
         }
     }
 
-    const int exponent = ScaleExponent(values);
+    const int exponent = study::AxisScaleExponent(values);
     const double scale = std::pow(10.0, -exponent);
     if (values.Empty()) {
         values = {0.0, 1.0};
@@ -152,7 +124,7 @@ json ChartOf(const study::Study& study, const std::vector<std::size_t>& order, R
     // design line where there is none.
     json star = nullptr;
     if (const auto first = study.FirstSatisfied()) {
-        const auto governing = GoverningCheck(study);
+        const auto governing = study::GoverningCheck(study);
         const auto number = study::ReadResult(points[*first], result).number;
         if (governing && study::CheckOf(result) == governing && number) {
             star = Number(*number * scale);
@@ -168,45 +140,6 @@ json ChartOf(const study::Study& study, const std::vector<std::size_t>& order, R
 }
 
 }  // namespace
-
-std::optional<Check> GoverningCheck(const study::Study& study)
-{
-    const auto first = study.FirstSatisfied();
-    if (!first) {
-        return std::nullopt;
-    }
-    std::optional<Check> governing;
-    double largest = -std::numeric_limits<double>::infinity();
-    for (const CheckLine& line : study.Points()[*first].checks.lines) {
-        if (line.ratio && *line.ratio > largest) {
-            largest = *line.ratio;
-            governing = line.check;
-        }
-    }
-    return governing;
-}
-
-std::string PassingValueText(const study::Study& study)
-{
-    const auto first = study.FirstSatisfied();
-    if (!first) {
-        return {};
-    }
-    const std::string& value = study.Points()[*first].value.text;
-    if (study.Values().sections) {
-        return value;
-    }
-    const InputInfo& varied = Describe(study.Values().input);
-    std::string text;
-    if (!varied.symbol.empty()) {
-        text = std::string(varied.symbol) + " = ";
-    }
-    text += value;
-    if (!varied.unit.empty()) {
-        text += " " + std::string(varied.unit);
-    }
-    return text;
-}
 
 json StudyChartData(const study::Study& study)
 {
@@ -227,8 +160,8 @@ json StudyChartData(const study::Study& study)
     }
     json passing = nullptr;
     if (const auto first = study.FirstSatisfied()) {
-        std::string name = (sweep.sections ? "最轻的满足截面 " : "最小满足值 ") + PassingValueText(study);
-        if (const auto governing = GoverningCheck(study)) {
+        std::string name = (sweep.sections ? "最轻的满足截面 " : "最小满足值 ") + study::PassingValueText(study);
+        if (const auto governing = study::GoverningCheck(study)) {
             name += "（" + std::string(Describe(*governing).caption) + "控制）";
         }
         passing = {{"x", points[*first].value.x}, {"name", name}};

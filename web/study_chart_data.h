@@ -12,14 +12,6 @@
 
 namespace srcbeam::web {
 
-// The check that governs the first value passing every check: the one used
-// most fully there (the largest ratio). None when no value passes.
-[[nodiscard]] std::optional<Check> GoverningCheck(const study::Study& study);
-
-// "h = 575 mm": the varied input at the first value passing every check; the
-// designation for a section. Empty when no value passes.
-[[nodiscard]] std::string PassingValueText(const study::Study& study);
-
 // {"xTitle": "...", "labels": [{"x": 0, "text": "C20"}, ...] or null,
 //  "passing": {"x": 575, "name": "最小满足值 h = 575 mm（...控制）"} or null,
 //  "charts": [{"result": "bending", "title": "...", "yTitle": "...",

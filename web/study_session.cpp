@@ -127,8 +127,8 @@ std::string StatusOf(const study::Study& study, bool canceled)
                                   : "计算了 " + std::to_string(done) + " 个点";
     const bool sections = study.Values().sections;
     if (study.FirstSatisfied()) {
-        status += (sections ? "；最轻的满足截面 " : "；最小满足值 ") + PassingValueText(study);
-        if (const auto governing = GoverningCheck(study)) {
+        status += (sections ? "；最轻的满足截面 " : "；最小满足值 ") + study::PassingValueText(study);
+        if (const auto governing = study::GoverningCheck(study)) {
             status += "（" + std::string(Describe(*governing).caption) + "控制）";
         }
     } else if (study.HasChecks() && done > 0) {
