@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "cli/record_text.h"
 
@@ -30,6 +31,40 @@ bool IsPlainJsonText(std::string_view text) noexcept
         plain &= PlainJsonBytes[static_cast<unsigned char>(c)];
     }
     return plain;
+}
+
+// `"key":` for each key of a table, quoted once for the whole run: a row
+// writes some forty keys, and checking and appending each in three pieces
+// cost more than the rest of its JSON.
+template <typename Table, typename KeyOf>
+std::vector<std::string> QuotedKeys(const Table& table, KeyOf keyOf)
+{
+    std::vector<std::string> quoted;
+    quoted.reserve(std::size(table));
+    for (const auto& row : table) {
+        quoted.push_back(nlohmann::json(std::string(keyOf(row))).dump() + ":");
+    }
+    return quoted;
+}
+
+const std::vector<std::string>& QuotedInputKeys()
+{
+    static const std::vector<std::string> keys = QuotedKeys(InputTable, [](const InputInfo& info) { return info.key; });
+    return keys;
+}
+
+const std::vector<std::string>& QuotedResultKeys()
+{
+    static const std::vector<std::string> keys =
+        QuotedKeys(ResultTable, [](const ResultInfo& info) { return info.key; });
+    return keys;
+}
+
+const std::vector<std::string>& QuotedStateKeys()
+{
+    static const std::vector<std::string> keys =
+        QuotedKeys(BeamStateFields(), [](const BeamStateField& field) { return field.name; });
+    return keys;
 }
 
 }  // namespace
@@ -66,24 +101,14 @@ class JsonObject {
 public:
     explicit JsonObject(std::string& out) : out_(out) {}
 
-    // The key, then the value is the caller's to write.
-    std::string& Key(std::string_view key)
+    // The key, quoted already (`"key":`); then the value is the caller's to
+    // write.
+    std::string& Member(std::string_view quotedKey)
     {
-        const bool first = std::exchange(first_, false);
-        if (IsPlainJsonText(key)) {
-            // The keys of the tables: the opening quote goes with the
-            // separator, the closing one with the colon.
-            out_ += first ? "{\"" : ",\"";
-            out_ += key;
-            out_ += "\":";
-        } else {
-            out_ += first ? '{' : ',';
-            AppendJsonText(out_, key);
-            out_ += ':';
-        }
+        out_ += std::exchange(first_, false) ? '{' : ',';
+        out_ += quotedKey;
         return out_;
     }
-    void Text(std::string_view key, std::string_view value) { AppendJsonText(Key(key), value); }
     void Close() { out_ += first_ ? "{}" : "}"; }
 
 private:
@@ -102,15 +127,16 @@ void AppendStopped(std::string& out, const BeamRecord& record)
     const ResultRecord empty;
     const ResultRecord& results = stopped != nullptr ? stopped->results : empty;
     JsonObject json(out);
-    json.Text("calculation", calculation == Calculation::Capacity ? "capacity" : "serviceability");
+    AppendJsonText(json.Member(R"("calculation":)"),
+                   calculation == Calculation::Capacity ? "capacity" : "serviceability");
     for (const ResultInfo& info : ResultTable) {
         if (info.window == window && !results.Text(info.result)) {
-            json.Text("before", info.key);
+            AppendJsonText(json.Member(R"("before":)"), info.key);
             break;
         }
     }
     if (const std::string_view key = ErrorKey(record); !key.empty()) {
-        json.Text("input", key);
+        AppendJsonText(json.Member(R"("input":)"), key);
     }
     json.Close();
 }
@@ -118,13 +144,16 @@ void AppendStopped(std::string& out, const BeamRecord& record)
 void AppendState(std::string& out, const TBeamState& state)
 {
     JsonObject fields(out);
+    const std::vector<std::string>& keys = QuotedStateKeys();
+    std::size_t i = 0;
     for (const BeamStateField& field : BeamStateFields()) {
+        std::string& value = fields.Member(keys[i++]);
         if (const auto* number = std::get_if<double TBeamState::*>(&field.member)) {
-            AppendJsonNumber(fields.Key(field.name), state.**number);
+            AppendJsonNumber(value, state.**number);
         } else if (const auto* index = std::get_if<std::int32_t TBeamState::*>(&field.member)) {
-            fields.Key(field.name) += std::to_string(state.**index);
+            value += std::to_string(state.**index);
         } else {
-            fields.Text(field.name, state.*std::get<std::string TBeamState::*>(field.member));
+            AppendJsonText(value, state.*std::get<std::string TBeamState::*>(field.member));
         }
     }
     fields.Close();
@@ -136,29 +165,30 @@ void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, 
 {
     JsonObject beam(out);
     if (line) {
-        beam.Key("line") += std::to_string(*line);
+        beam.Member(R"("line":)") += std::to_string(*line);
     }
     const InputTexts& inputs = record.beam.inputs;
     const bool hasLoad = inputs.HasLoad();
-    JsonObject read(beam.Key("inputs"));
+    JsonObject read(beam.Member(R"("inputs":)"));
     for (const InputInfo& info : InputTable) {
         if (!IsLoad(info.input) || hasLoad) {
             // The text the calculation read: the one given or the default.
             const std::optional<std::string>& given = inputs.Given(info.input);
-            read.Text(info.key, given ? std::string_view(*given) : info.defaultText);
+            AppendJsonText(read.Member(QuotedInputKeys()[Index(info.input)]),
+                           given ? std::string_view(*given) : info.defaultText);
         }
     }
     read.Close();
     // Read from the runs where they stand: the outcome would copy them all.
-    JsonObject results(beam.Key("results"));
+    JsonObject results(beam.Member(R"("results":)"));
     for (const ResultInfo& info : ResultTable) {
         if (const auto& text = record.runs.ResultText(info.result)) {
-            JsonObject result(results.Key(info.key));
-            result.Text("text", *text);
+            JsonObject result(results.Member(QuotedResultKeys()[Index(info.result)]));
+            AppendJsonText(result.Member(R"("text":)"), *text);
             if (const auto number = record.runs.ResultNumber(info.result)) {
-                AppendJsonNumber(result.Key("number"), *number);
+                AppendJsonNumber(result.Member(R"("number":)"), *number);
             } else {
-                result.Key("number") += "null";
+                result.Member(R"("number":)") += "null";
             }
             result.Close();
         }
@@ -166,14 +196,14 @@ void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, 
     results.Close();
     const std::optional<std::string> error = ErrorText(record);
     if (error) {
-        beam.Text("error", *error);
-        AppendStopped(beam.Key("stopped"), record);
+        AppendJsonText(beam.Member(R"("error":)"), *error);
+        AppendStopped(beam.Member(R"("stopped":)"), record);
     } else {
-        beam.Key("error") += "null";
-        beam.Key("stopped") += "null";
+        beam.Member(R"("error":)") += "null";
+        beam.Member(R"("stopped":)") += "null";
     }
     if (withState) {
-        AppendState(beam.Key("state"), record.state);
+        AppendState(beam.Member(R"("state":)"), record.state);
     }
     beam.Close();
 }
