@@ -53,10 +53,16 @@ const std::vector<std::string>& QuotedInputKeys()
     return keys;
 }
 
-const std::vector<std::string>& QuotedResultKeys()
+// A result is always its text and its number: `"key":{"text":` opens it.
+const std::vector<std::string>& OpenedResultKeys()
 {
-    static const std::vector<std::string> keys =
-        QuotedKeys(ResultTable, [](const ResultInfo& info) { return info.key; });
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> quoted = QuotedKeys(ResultTable, [](const ResultInfo& info) { return info.key; });
+        for (std::string& key : quoted) {
+            key += R"({"text":)";
+        }
+        return quoted;
+    }();
     return keys;
 }
 
@@ -183,14 +189,15 @@ void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, 
     JsonObject results(beam.Member(R"("results":)"));
     for (const ResultInfo& info : ResultTable) {
         if (const auto& text = record.runs.ResultText(info.result)) {
-            JsonObject result(results.Member(QuotedResultKeys()[Index(info.result)]));
-            AppendJsonText(result.Member(R"("text":)"), *text);
+            std::string& result = results.Member(OpenedResultKeys()[Index(info.result)]);
+            AppendJsonText(result, *text);
+            result += R"(,"number":)";
             if (const auto number = record.runs.ResultNumber(info.result)) {
-                AppendJsonNumber(result.Member(R"("number":)"), *number);
+                AppendJsonNumber(result, *number);
             } else {
-                result.Member(R"("number":)") += "null";
+                result += "null";
             }
-            result.Close();
+            result += '}';
         }
     }
     results.Close();
