@@ -19,6 +19,7 @@
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/help_text.h"
 #include "cli/json_run.h"
 #include "cli/message_text.h"
 #include "cli/plot_output.h"
