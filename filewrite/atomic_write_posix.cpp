@@ -184,7 +184,9 @@ Destination FollowLinks(std::string path)
         if (target.starts_with('/')) {
             path = target;
         } else {
-            path = FolderOf(path) + "/" + target;
+            path = FolderOf(path);
+            path += '/';
+            path += target;
         }
     }
     Fail("cannot follow " + path, ELOOP);
