@@ -46,11 +46,16 @@ void ConvertToSeparator(BeamFile& file, std::string_view separator)
     file.decimalSeparator = std::string(separator);
 }
 
-BeamFile ReadBeamFile(const std::string& path)
+BeamFile ReadBeamFile(const std::string& path, Accept accept)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
         Refuse(FileProblemKind::IsFolder, path);
+    }
+    if (accept == Accept::RegularFileOnly && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status)) {
+        Refuse(FileProblemKind::NotRegularFile, path);
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -84,7 +89,8 @@ void WriteBeamFile(const std::string& path, const BeamFile& file)
     } catch (const BeamFileError& error) {
         problem = error.problem();
     } catch (const filewrite::WriteError& error) {
-        problem.kind = FileProblemKind::CannotWrite;
+        problem.kind = error.Why() == filewrite::Refusal::ReadOnlyFile ? FileProblemKind::ReadOnlyFile
+                                                                       : FileProblemKind::CannotWrite;
         problem.reason = error.what();
         problem.error = error.Code();
     }

@@ -81,8 +81,13 @@ private:
 // exactly as before.
 void ConvertToSeparator(BeamFile& file, std::string_view separator);
 
+// What a reader takes: the command reads a pipe as well (--input <(...));
+// the windows take regular files only, since opening a FIFO would wait, with
+// the windows unpainted, for a writer that may never come.
+enum class Accept { AnyFile, RegularFileOnly };
+
 // Reads and parses a file. Raises BeamFileError.
-[[nodiscard]] BeamFile ReadBeamFile(const std::string& path);
+[[nodiscard]] BeamFile ReadBeamFile(const std::string& path, Accept accept = Accept::AnyFile);
 
 // Writes the file atomically: a failed write leaves the old file as it was.
 // Raises BeamFileError.

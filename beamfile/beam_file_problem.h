@@ -12,6 +12,7 @@ namespace srcbeam::beamfile {
 enum class FileProblemKind {
     // The file itself (reason: the system's words, error: its errno).
     IsFolder,
+    NotRegularFile,  // a FIFO or device, where only a file will do
     CannotOpen,
     CannotRead,
     TooLarge,
@@ -36,6 +37,7 @@ enum class FileProblemKind {
     // Saving (file: where to; empty for a text made without saving it).
     NotUtf8,
     TooLargeToSave,  // size: the bytes the file would take
+    ReadOnlyFile,    // the mode bits let nobody write it
     CannotWrite,     // reason: the writer's words
 };
 

@@ -112,6 +112,8 @@ std::string SaveText(const BeamFileProblem& problem)
         case FileProblemKind::NotUtf8:
             return "the text of " + Quoted(problem.key) + InSection(problem) +
                    " is not valid UTF-8 and cannot be saved";
+        case FileProblemKind::ReadOnlyFile:
+            return "the file is read-only";
         case FileProblemKind::TooLargeToSave:
             return "the file would be " + std::to_string(problem.size) + " bytes, more than the " +
                    std::to_string(LargestFileSize) + " a beam file may hold";
@@ -127,6 +129,8 @@ std::string EnglishText(const BeamFileProblem& problem)
     switch (problem.kind) {
         case FileProblemKind::IsFolder:
             return "cannot open " + problem.file + ": it is a folder";
+        case FileProblemKind::NotRegularFile:
+            return "cannot open " + problem.file + ": it is not a regular file";
         case FileProblemKind::CannotOpen:
             return "cannot open " + problem.file + ": " + problem.reason;
         case FileProblemKind::CannotRead:
@@ -139,6 +143,7 @@ std::string EnglishText(const BeamFileProblem& problem)
             return problem.file + ": " + ContentText(problem);
         case FileProblemKind::NotUtf8:
         case FileProblemKind::TooLargeToSave:
+        case FileProblemKind::ReadOnlyFile:
         case FileProblemKind::CannotWrite:
             if (!problem.saving) {
                 return SaveText(problem);

@@ -99,7 +99,7 @@ public:
         if (!error.empty() && !linesInProblem) {
             error = LinesText(row.first_line, row.last_line) + ": " + error;
         }
-        const std::string sheet = WriteRowSheet(record, error);
+        const std::string sheet = WriteRowSheet(record, LinesText(row.first_line, row.last_line), error);
         for (const ResultInfo& info : ResultTable) {
             writer_.Field(TextOrEmpty(record.runs.ResultText(info.result)));
         }
@@ -127,8 +127,9 @@ public:
 private:
     // The row's sheet, when the batch writes sheets and the row got as far as
     // the check texts; the file written, or none. A sheet that cannot be
-    // written is the row's error and the batch goes on.
-    std::string WriteRowSheet(const BeamRecord& record, std::string& error)
+    // written is the row's error, after its line as every row error, and the
+    // batch goes on.
+    std::string WriteRowSheet(const BeamRecord& record, const std::string& lines, std::string& error)
     {
         if (!options_.sheet_directory || !record.settings) {
             return {};
@@ -138,7 +139,7 @@ private:
         try {
             WriteSheet(path, record);
         } catch (const CommandError& failure) {
-            error = error.empty() ? failure.what() : error + "; " + failure.what();
+            error = (error.empty() ? lines + ": " : error + "; ") + failure.what();
             ++sheets_not_written_;
             return {};
         }

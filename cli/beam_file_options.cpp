@@ -31,6 +31,7 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         if (info.kind == InputKind::ConcreteGrade) {
             if (auto problem = ConcreteProblem(*text)) {
                 problem->file = *invocation.input_path;
+                problem->first_line = problem->last_line = beamfile::LineOf(file, "inputs", info.key);
                 throw ProblemError(std::move(*problem));
             }
         }

@@ -180,8 +180,17 @@ CsvBlock CsvBlockReader::Take(std::size_t end)
     block.first_line = pending_line_;
     block.skipping = pending_skipping_;
     block.first = std::exchange(first_block_, false);
-    block.bytes.assign(pending_, 0, end);
-    pending_.erase(0, end);
+    if (end == pending_.size()) {
+        // Everything read goes: handed over whole, with no copy, and the
+        // room a long record made is given back with it.
+        block.bytes = std::exchange(pending_, std::string());
+    } else {
+        block.bytes.assign(pending_, 0, end);
+        pending_.erase(0, end);
+        if (pending_.capacity() > 2 * std::max(pending_.size(), block_bytes_)) {
+            pending_.shrink_to_fit();
+        }
+    }
     scanned_ -= end;
     pending_line_ = cut_line_;
     pending_skipping_ = cut_skipping_;

@@ -123,6 +123,9 @@ public:
             }
         }
         RethrowHandlerError();
+        if (std::exchange(row_ended_, false)) {
+            Hand(record_start_, line_, {});
+        }
     }
 
     // The first line of which nothing has been handed on.
@@ -192,10 +195,15 @@ private:
         csv_set_blk_size(parser, std::max(MinBlockSize, csv_get_buffer_size(parser)));
         const std::size_t used = csv_parse(parser, part.data(), part.size(), OnField, OnRowEnd, this);
         RethrowHandlerError();
-        if (used == part.size()) {
-            if (!record_open_ && csv_get_buffer_size(parser) > KeptBufferSize) {
+        if (std::exchange(row_ended_, false)) {
+            // A long quoted field is in field_text_ now; libcsv's copy of it
+            // goes before the row is worked on, so the row is held once.
+            if (csv_get_buffer_size(parser) > KeptBufferSize) {
                 parser_ = std::make_unique<Parser>();
             }
+            Hand(record_start_, line_, {});
+        }
+        if (used == part.size()) {
             return true;
         }
         if (csv_error(parser) != CSV_EPARSE) {
@@ -258,16 +266,13 @@ private:
         }
     }
 
+    // The row is handed on once libcsv has returned (Parse, Finish): a part
+    // holds at most one line end, so no second row can begin meanwhile.
     static void OnRowEnd(int /*terminator*/, void* data)
     {
         auto* reader = static_cast<LineReader*>(data);
-        if (reader->handler_error_) {
-            return;
-        }
-        try {
-            reader->Hand(reader->record_start_, reader->line_, {});
-        } catch (...) {
-            reader->handler_error_ = std::current_exception();
+        if (!reader->handler_error_) {
+            reader->row_ended_ = true;
         }
     }
 
@@ -284,7 +289,8 @@ private:
     std::size_t record_start_ = 0;  // first line of the record being read
     std::size_t record_bytes_ = 0;
     bool record_open_ = false;
-    bool skipping_ = false;  // the rest of a malformed line
+    bool row_ended_ = false;  // libcsv ended the row; not handed on yet
+    bool skipping_ = false;   // the rest of a malformed line
     bool pending_cr_ = false;
     bool at_start_ = true;
     // Lines without quotes split here, not by libcsv. The stream reader

@@ -26,6 +26,7 @@
 #include "cli/problem_text.h"
 #include "cli/section_key.h"
 #include "cli/single_run.h"
+#include "cli/standard_streams.h"
 #include "cli/sweep_run.h"
 #include "cli/system_locale.h"
 
@@ -75,6 +76,7 @@ void ReportBrokenPipes()
 ExitStatus Run(int argc, char* argv[])
 {
     using namespace srcbeam;
+    cli::HoldClosedStandardDescriptors();
     ResetFloatingPointEnvironment();
     ReportBrokenPipes();
     UseBinaryStandardStreams();
@@ -97,6 +99,7 @@ ExitStatus Run(int argc, char* argv[])
         cli::FlushChecked(std::cout);
         return ExitStatus::Success;
     }
+    cli::RefuseInputsAsOutput(invocation.csv_path, invocation.input_path);
     SetDecimalSeparator(invocation.decimal_separator.value_or(cli::SystemDecimalSeparator()));
     if (invocation.csv_path) {
         const cli::BatchOptions options = cli::BatchOptionsOf(invocation);

@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QChart>
 #include <QGuiApplication>
+#include <QStringList>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "calc/decimal_separator.h"
 #include "sheet/sheet_model.h"
@@ -72,6 +77,24 @@ OutputOutcome WriteSheet(const std::string& path, const BeamRecord& record)
     return std::nullopt;
 }
 
+// Which charts a failed write left: those before it new, it and those after
+// it not written.
+std::string ChartsLeft(const std::vector<std::pair<QString, QByteArray>>& files, std::size_t failed)
+{
+    const auto names = [&](std::size_t from, std::size_t to) {
+        QStringList list;
+        for (std::size_t i = from; i < to; ++i) {
+            list << QLatin1Char('\'') + files[i].first + QLatin1Char('\'');
+        }
+        return list.join(QStringLiteral(", ")).toStdString();
+    };
+    std::string text = "not written: " + names(failed, files.size());
+    if (failed > 0) {
+        text += "; written: " + names(0, failed);
+    }
+    return text;
+}
+
 OutputOutcome WritePlots(const study::Study& study, const std::string& path)
 {
     // Qt Charts needs an application object; the offscreen platform draws
@@ -84,11 +107,23 @@ OutputOutcome WritePlots(const study::Study& study, const std::string& path)
     char name[] = "srcbeam-calc";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    // Every chart is drawn before the first is written, so one that cannot
+    // be drawn leaves every old chart as it was.
+    std::vector<std::pair<QString, QByteArray>> files;
     for (const Result result : study.Results()) {
         const auto chart = charts::createStudyChart(study, result);
         const QString file = charts::chartFileName(QString::fromStdString(path), result);
-        if (const QString problem = charts::saveChart(*chart, file, charts::ChartSize); !problem.isEmpty()) {
-            return OutputFailure{ExitStatus::InputOutput, problem.toStdString()};
+        auto bytes = charts::chartBytes(*chart, file, charts::ChartSize);
+        if (const auto* problem = std::get_if<QString>(&bytes)) {
+            return OutputFailure{ExitStatus::InputOutput, problem->toStdString() + "; no chart was written"};
+        }
+        files.emplace_back(file, std::get<QByteArray>(std::move(bytes)));
+    }
+    // A file can still fail to be written; the message says which charts
+    // are new and which are not.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const QString problem = charts::writeChartFile(files[i].second, files[i].first); !problem.isEmpty()) {
+            return OutputFailure{ExitStatus::InputOutput, problem.toStdString() + "; " + ChartsLeft(files, i)};
         }
     }
     return std::nullopt;

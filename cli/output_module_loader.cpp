@@ -1,10 +1,14 @@
 // Finding and loading the output module (see output_module.h).
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
-#include <vector>
 
 #include "calc/decimal_separator.h"
 #include "cli/output_module.h"
@@ -12,9 +16,19 @@
 namespace srcbeam::cli {
 namespace {
 
-// The executable's own path. The module is looked for beside the
-// executable, never in the current directory or through the loader's search
-// path, so what is loaded is the module of this build or installation.
+[[noreturn]] void CannotLoad(const std::string& what, const std::string& reason)
+{
+    throw CommandError(ExitStatus::InputOutput, "cannot load the output module " + what + ": " + reason);
+}
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// The executable's own path. The module is looked for only where this build
+// or installation put it, never in the current directory or through the
+// loader's search path.
 std::filesystem::path ExecutablePath()
 {
     std::error_code error;
@@ -27,40 +41,101 @@ std::filesystem::path ExecutablePath()
     return path;
 }
 
-// Beside the executable in the build tree; in the library directory of the
-// installation the executable belongs to.
-std::vector<std::filesystem::path> Candidates()
+// Beside the executable in the build tree; anywhere else the command is
+// installed, and the module is in the installation's library directory only,
+// so a file dropped beside an installed command is never loaded.
+std::filesystem::path ModulePath()
 {
     const std::filesystem::path directory = ExecutablePath().parent_path();
-    return {directory / OutputModuleFile,
-            (directory / SRCBEAM_OUTPUT_MODULE_FROM_BIN / OutputModuleFile).lexically_normal()};
+    std::error_code error;
+    if (std::filesystem::equivalent(directory, SRCBEAM_BUILD_TREE_DIR, error)) {
+        return directory / OutputModuleFile;
+    }
+    return (directory / SRCBEAM_OUTPUT_MODULE_FROM_BIN / OutputModuleFile).lexically_normal();
 }
 
-std::string Quoted(const std::filesystem::path& path)
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    [[nodiscard]] int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Whose files may be run: root's or the executable's owner's, and none that
+// anyone else may change.
+std::string UntrustedReason(const struct stat& info, uid_t owner, const char* what)
 {
-    return "'" + path.string() + "'";
+    if (info.st_uid != 0 && info.st_uid != owner) {
+        return std::string(what) + " belongs to user " + std::to_string(info.st_uid) +
+               ", neither root nor the command's owner";
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return std::string(what) + " may be changed by other users";
+    }
+    return {};
+}
+
+// The module opened and checked, folder and file, on their descriptors: what
+// was checked is what is loaded, through /proc/self/fd, whatever happens to
+// the names meanwhile.
+int OpenTrusted(const std::filesystem::path& path)
+{
+    struct stat executable {};
+    if (::stat("/proc/self/exe", &executable) != 0) {
+        CannotLoad(Quoted(path), std::string("cannot look at the command itself: ") + std::strerror(errno));
+    }
+    Descriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat folderInfo {};
+    if (folder.Get() < 0 || ::fstat(folder.Get(), &folderInfo) != 0) {
+        if (errno == ENOENT) {
+            throw CommandError(ExitStatus::InputOutput, "cannot find the output module for --sheet and --plot: " +
+                                                            Quoted(path) + " does not exist");
+        }
+        CannotLoad(Quoted(path), std::strerror(errno));
+    }
+    if (const std::string reason = UntrustedReason(folderInfo, executable.st_uid, "its folder"); !reason.empty()) {
+        CannotLoad(Quoted(path), reason);
+    }
+    const int fd = ::openat(folder.Get(), path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            throw CommandError(ExitStatus::InputOutput, "cannot find the output module for --sheet and --plot: " +
+                                                            Quoted(path) + " does not exist");
+        }
+        CannotLoad(Quoted(path), errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+    }
+    Descriptor module(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        CannotLoad(Quoted(path), std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        CannotLoad(Quoted(path), "it is not a regular file");
+    }
+    if (const std::string reason = UntrustedReason(info, executable.st_uid, "it"); !reason.empty()) {
+        CannotLoad(Quoted(path), reason);
+    }
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
 
 const OutputModule& Load()
 {
-    const std::vector<std::filesystem::path> candidates = Candidates();
-    const std::filesystem::path* found = nullptr;
-    for (const std::filesystem::path& candidate : candidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            found = &candidate;
-            break;
-        }
-    }
-    if (found == nullptr) {
-        throw CommandError(ExitStatus::InputOutput, "cannot find the output module for --sheet and --plot: neither " +
-                                                        Quoted(candidates[0]) + " nor " + Quoted(candidates[1]) +
-                                                        " exists");
-    }
-    const std::string cannot_load = "cannot load the output module " + Quoted(*found) + ": ";
+    const std::filesystem::path path = ModulePath();
+    const Descriptor module(OpenTrusted(path));
+    const std::string cannot_load = "cannot load the output module " + Quoted(path) + ": ";
     // RTLD_LOCAL: the module's copies of the libraries it shares with the
     // command stay its own and never stand in for the command's.
-    void* library = dlopen(found->c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(("/proc/self/fd/" + std::to_string(module.Get())).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* reason = dlerror();
         throw CommandError(ExitStatus::InputOutput, cannot_load + (reason != nullptr ? reason : "unknown error"));
@@ -69,14 +144,14 @@ const OutputModule& Load()
     if (entry == nullptr) {
         throw CommandError(ExitStatus::InputOutput, cannot_load + "it has no " + OutputModuleEntry);
     }
-    const OutputModule* module = entry();
-    if (module == nullptr || module->interface_version != OutputModuleInterface ||
-        module->record_size != sizeof(BeamRecord) || module->study_size != sizeof(study::Study) ||
-        module->build == nullptr || std::strcmp(module->build, SRCBEAM_OUTPUT_BUILD) != 0) {
+    const OutputModule* loaded = entry();
+    if (loaded == nullptr || loaded->interface_version != OutputModuleInterface ||
+        loaded->record_size != sizeof(BeamRecord) || loaded->study_size != sizeof(study::Study) ||
+        loaded->build == nullptr || std::strcmp(loaded->build, SRCBEAM_OUTPUT_BUILD) != 0) {
         throw CommandError(ExitStatus::InputOutput, cannot_load + "it belongs to another build of srcbeam-calc");
     }
-    module->set_decimal_separator(std::string(DecimalSeparator()));
-    return *module;
+    loaded->set_decimal_separator(std::string(DecimalSeparator()));
+    return *loaded;
 }
 
 }  // namespace

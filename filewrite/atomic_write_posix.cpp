@@ -1,14 +1,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "filewrite/atomic_write.h"
+#include "filewrite/temporary_files.h"
 
 namespace srcbeam::filewrite {
 namespace {
@@ -76,35 +80,100 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The rule of fs.protected_symlinks: in a sticky folder anyone may write to,
-// a link is followed only when it belongs to the follower or to the folder's
-// owner; elsewhere always.
-bool MayFollow(const struct stat& link, const struct stat& folder)
+// A sticky folder everyone may write to, as /tmp is.
+bool IsShared(const struct stat& folder)
 {
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
 }
 
-// The file a path names once the links in its last part are followed, each
-// under the rule above. Links in the folders on the way are the kernel's to
-// follow, under the same rule, when the file is opened or renamed. A link to a
-// file that does not exist names that file: it is created, as open() would.
-std::string FollowLinks(std::string path)
+// The rule of fs.protected_symlinks, protected_regular and protected_fifos:
+// in a shared folder, a link is followed and an existing file or FIFO
+// written only when it belongs to the caller or to the folder's owner;
+// elsewhere always.
+bool MayUse(const struct stat& entry, const struct stat& folder)
+{
+    return !IsShared(folder) || entry.st_uid == ::geteuid() || entry.st_uid == folder.st_uid;
+}
+
+struct stat FolderStat(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        Fail("cannot look at " + folder);
+    }
+    return info;
+}
+
+// An open descriptor a name stands for: the process it belongs to and its
+// number, for a name whose folder resolves to a process's descriptor folder
+// on the proc file system (/proc/self/fd, and /dev/fd, which leads there).
+struct DescriptorName {
+    long process = 0;
+    int number = 0;
+};
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<DescriptorName> DescriptorOf(const std::string& path)
+{
+    const std::string name = NameOf(path);
+    if (!AllDigits(name)) {
+        return std::nullopt;
+    }
+    std::string resolved(static_cast<std::size_t>(PATH_MAX), '\0');
+    if (::realpath(FolderOf(path).c_str(), resolved.data()) == nullptr) {
+        return std::nullopt;
+    }
+    resolved.resize(std::strlen(resolved.c_str()));
+    constexpr long ProcMagic = 0x9fa0;
+    struct statfs fileSystem {};
+    if (::statfs(resolved.c_str(), &fileSystem) != 0 || fileSystem.f_type != ProcMagic) {
+        return std::nullopt;
+    }
+    // /proc/PID/fd or /proc/PID/task/TID/fd.
+    std::string_view rest(resolved);
+    if (!rest.starts_with("/proc/") || !rest.ends_with("/fd")) {
+        return std::nullopt;
+    }
+    rest = rest.substr(6, rest.size() - 9);
+    const std::string_view process = rest.substr(0, rest.find('/'));
+    const std::string_view task = process.size() == rest.size() ? "" : rest.substr(process.size());
+    if (!AllDigits(process) || !(task.empty() || (task.starts_with("/task/") && AllDigits(task.substr(6))))) {
+        return std::nullopt;
+    }
+    return DescriptorName{std::stol(std::string(process)), std::stoi(name)};
+}
+
+// What a name leads to once the links in its last part are followed, each
+// under the rule above: an open descriptor, or a path. Links in the folders on
+// the way are the kernel's to follow, under the same rule, when the file is
+// opened or renamed. A link to a file that does not exist names that file: it
+// is created, as open() would.
+struct Destination {
+    std::string path;
+    std::optional<DescriptorName> descriptor;
+};
+
+Destination FollowLinks(std::string path)
 {
     for (int hop = 0; hop < 40; ++hop) {
+        if (auto descriptor = DescriptorOf(path)) {
+            return {path, descriptor};
+        }
         struct stat link {};
         if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-            return path;
+            return {path, std::nullopt};
         }
-        const std::string folder = FolderOf(path);
-        struct stat folderStat {};
-        if (::stat(folder.c_str(), &folderStat) != 0) {
-            Fail("cannot look at " + folder);
-        }
-        if (!MayFollow(link, folderStat)) {
-            throw WriteError("", path +
-                                     " is a symbolic link of another user in a folder that everyone may write to; "
-                                     "it is not followed");
+        if (!MayUse(link, FolderStat(path))) {
+            throw WriteError("",
+                             path +
+                                 " is a symbolic link of another user in a folder that everyone may write to; "
+                                 "it is not followed",
+                             0, Refusal::OtherUsersLink);
         }
         std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
@@ -115,7 +184,7 @@ std::string FollowLinks(std::string path)
         if (target.starts_with('/')) {
             path = target;
         } else {
-            path = folder;
+            path = FolderOf(path);
             path += '/';
             path += target;
         }
@@ -123,10 +192,32 @@ std::string FollowLinks(std::string path)
     Fail("cannot follow " + path, ELOOP);
 }
 
-void WriteInPlace(const std::string& path, std::string_view contents)
+// Through a duplicate of the descriptor, from where it stands: what was
+// written to it before stays, and the caller's descriptor stays open.
+void WriteThroughDescriptor(int number, std::string_view contents)
 {
-    // No link may have taken the name since it was looked at.
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
+    Descriptor file(::fcntl(number, F_DUPFD_CLOEXEC, 3));
+    if (file.Get() < 0) {
+        Fail("cannot write to descriptor " + std::to_string(number));
+    }
+    WriteAll(file.Get(), contents);
+    file.Close();
+}
+
+// Another user's file or FIFO in a shared folder: the kernel would refuse to
+// open it for a new file's contents, and a rename would bypass that.
+void RefuseOtherUsersFile(const std::string& path, const struct stat& file)
+{
+    if ((S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode)) && !MayUse(file, FolderStat(path))) {
+        const std::string what = S_ISFIFO(file.st_mode) ? " is a FIFO" : " is a file";
+        throw WriteError("", path + what + " of another user in a folder that everyone may write to; it is not written",
+                         0, Refusal::OtherUsersFile);
+    }
+}
+
+void WriteInPlace(const std::string& path, std::string_view contents, int flags)
+{
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags));
     if (file.Get() < 0) {
         Fail("cannot open");
     }
@@ -144,28 +235,41 @@ std::string TemporaryName(const std::string& name, unsigned number)
     return "." + stem + suffix;
 }
 
-// A new file beside the target, created with the permissions a new file gets
-// (the umask applies).
-std::pair<std::string, int> CreateTemporaryBeside(const std::string& target)
+// Why no file could be made in the folder. A folder the caller may not write
+// to, or one on a read-only disk, is named as the cause.
+[[noreturn]] void FailToCreateIn(const std::string& folder, int error)
+{
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        throw WriteError("cannot create a file in " + folder,
+                         std::string(std::strerror(error)) + ": the folder " + folder + " cannot be written to", error,
+                         Refusal::FolderNotWritable);
+    }
+    Fail("cannot create a file in " + folder, error);
+}
+
+// A new file beside the target, made with the final mode: the old file's,
+// or for a new file the permissions a new file gets (the umask applies).
+std::pair<std::string, int> CreateTemporaryBeside(const std::string& target, unsigned mode)
 {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = folder + "/" + TemporaryName(NameOf(target), counter++);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = CreateRemembered(path, mode);
         if (fd >= 0) {
             return {path, fd};
         }
         if (errno != EEXIST) {
-            Fail("cannot create a file in " + folder);
+            FailToCreateIn(folder, errno);
         }
     }
     Fail("cannot create a file in " + folder, EEXIST);
 }
 
 // The replaced file's owner and group where the process may give them (root
-// may; another user may keep a group of its own), then its mode, which a
-// change of owner may have cleared the set-id bits of.
+// may; another user may keep a group of its own), then its exact mode, which
+// the umask may have narrowed and a change of owner may have cleared the
+// set-id bits of. All before the first byte is written.
 void KeepOwnerAndMode(int fd, const struct stat& old, const std::string& temporary)
 {
     if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -176,28 +280,16 @@ void KeepOwnerAndMode(int fd, const struct stat& old, const std::string& tempora
     }
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::string& path, std::string_view contents)
+// Replaces the regular file (or makes it) by way of a temporary file.
+void ReplaceFile(const std::string& target, const struct stat* old, std::string_view contents)
 {
-    if (path.empty()) {
-        throw WriteError("", "no file name given");
-    }
-    const std::string target = FollowLinks(path);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        WriteInPlace(target, contents);
-        return;
-    }
-
-    auto [temporary, fd] = CreateTemporaryBeside(target);
+    auto [temporary, fd] = CreateTemporaryBeside(target, old != nullptr ? (old->st_mode & 0777) : 0666);
     Descriptor file(fd);
     try {
-        WriteAll(file.Get(), contents);
-        if (exists) {
-            KeepOwnerAndMode(file.Get(), old, temporary);
+        if (old != nullptr) {
+            KeepOwnerAndMode(file.Get(), *old, temporary);
         }
+        WriteAll(file.Get(), contents);
         // The data must be on the disk before the rename makes it the file,
         // or a crash could leave an empty file under the old name.
         if (::fsync(file.Get()) != 0) {
@@ -207,8 +299,10 @@ void WriteFileAtomically(const std::string& path, std::string_view contents)
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
             Fail("cannot replace " + target);
         }
+        Forget(temporary);
     } catch (...) {
         ::unlink(temporary.c_str());
+        Forget(temporary);
         throw;
     }
     // The rename itself lasts once the folder is on the disk; the new
@@ -218,6 +312,46 @@ void WriteFileAtomically(const std::string& path, std::string_view contents)
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view contents)
+{
+    if (path.empty()) {
+        throw WriteError("", "no file name given");
+    }
+    if (path == "-") {
+        WriteThroughDescriptor(STDOUT_FILENO, contents);
+        return;
+    }
+    const Destination destination = FollowLinks(path);
+    if (destination.descriptor) {
+        if (destination.descriptor->process == ::getpid()) {
+            WriteThroughDescriptor(destination.descriptor->number, contents);
+        } else {
+            // Another process's descriptor can only be opened again, as a
+            // shell's redirection to it would.
+            WriteInPlace(destination.path, contents, O_TRUNC);
+        }
+        return;
+    }
+    const std::string& target = destination.path;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) {
+        ReplaceFile(target, nullptr, contents);
+        return;
+    }
+    RefuseOtherUsersFile(target, old);
+    if (!S_ISREG(old.st_mode)) {
+        // No link may have taken the name since it was looked at.
+        WriteInPlace(target, contents, O_TRUNC | O_NOFOLLOW);
+        return;
+    }
+    if ((old.st_mode & 0222) == 0) {
+        throw WriteError("", "the file is read-only", EACCES, Refusal::ReadOnlyFile);
+    }
+    ReplaceFile(target, &old, contents);
 }
 
 }  // namespace srcbeam::filewrite

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sheet/sheet_html.h"
+#include "sheet/markup_text.h"
 #include "sheet/sheet_symbols.h"
 
 namespace srcbeam::sheet {
@@ -20,19 +20,17 @@ constexpr long EmuPerMm = 36000;
 // A4 less the margins below, in twentieths of a point.
 constexpr long TextWidth = 11906 - 1134 - 1020;
 
-// Text for an element or attribute: the HTML escapes are XML's as well.
-std::string X(std::string_view text)
-{
-    return EscapeHtml(text);
-}
+constexpr std::string_view TextStart = "<w:t xml:space=\"preserve\">";
 
+// A run of text; a manual line break in it stays one, as Word's own.
 std::string Run(std::string_view text, std::string_view properties = "")
 {
     std::string run = "<w:r>";
     if (!properties.empty()) {
         run += "<w:rPr>" + std::string(properties) + "</w:rPr>";
     }
-    return run + "<w:t xml:space=\"preserve\">" + X(text) + "</w:t></w:r>";
+    const std::string lineBreak = "</w:t><w:br/>" + std::string(TextStart);
+    return run + std::string(TextStart) + EscapeMarkup(text, lineBreak) + "</w:t></w:r>";
 }
 
 // The sheet's own texts: symbols as real subscripts.

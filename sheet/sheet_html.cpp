@@ -1,5 +1,6 @@
 #include "sheet/sheet_html.h"
 
+#include "sheet/markup_text.h"
 #include "sheet/section_geometry.h"
 #include "sheet/section_svg.h"
 #include "sheet/sheet_symbols.h"
@@ -143,30 +144,8 @@ std::string Fragment(const std::string& body)
 
 std::string EscapeHtml(std::string_view text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&#39;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
+    // A manual line break is white space to HTML, as a line end is.
+    return EscapeMarkup(text, "\n");
 }
 
 std::string RenderHtml(const SheetDocument& document)

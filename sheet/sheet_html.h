@@ -10,7 +10,8 @@
 
 namespace srcbeam::sheet {
 
-// Text with &, <, >, " and ' replaced by character references.
+// Text with &, <, >, " and ' replaced by character references, a manual line
+// break by a line end and what HTML cannot hold by U+FFFD (EscapeMarkup).
 [[nodiscard]] std::string EscapeHtml(std::string_view text);
 
 // A whole HTML page.

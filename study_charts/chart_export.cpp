@@ -34,10 +34,9 @@ QString chartFileName(const QString& path, Result result)
     return info.dir().filePath(name);
 }
 
-QString saveChart(QChart& chart, const QString& path, QSize size)
+std::variant<QByteArray, QString> chartBytes(QChart& chart, const QString& path, QSize size)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    // The file is made in memory and written in one checked, atomic step.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (suffix == QStringLiteral("svg")) {
@@ -66,14 +65,27 @@ QString saveChart(QChart& chart, const QString& path, QSize size)
     } else {
         return QStringLiteral("'%1' is neither .svg nor .png").arg(path);
     }
+    return buffer.data();
+}
+
+QString writeChartFile(const QByteArray& bytes, const QString& path)
+{
     try {
-        const QByteArray& bytes = buffer.data();
         filewrite::WriteFileAtomically(path.toStdString(),
                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const filewrite::WriteError& error) {
         return QStringLiteral("cannot write '%1': %2").arg(path, QString::fromStdString(error.Reason()));
     }
     return {};
+}
+
+QString saveChart(QChart& chart, const QString& path, QSize size)
+{
+    auto bytes = chartBytes(chart, path, size);
+    if (const auto* problem = std::get_if<QString>(&bytes)) {
+        return *problem;
+    }
+    return writeChartFile(std::get<QByteArray>(bytes), path);
 }
 
 }  // namespace srcbeam::charts

@@ -2,8 +2,10 @@
 // Charts as files: SVG through QSvgGenerator (vector, for the calculation
 // sheet), PNG at twice the chart size (sharp when printed at A4 width).
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <variant>
 
 #include "calc/results.h"
 
@@ -20,8 +22,15 @@ void paintChart(QChart& chart, QPainter& painter, QSize size);
 // "beam-bending.svg".
 [[nodiscard]] QString chartFileName(const QString& path, Result result);
 
-// Writes the chart in the format its suffix names (.svg or .png). Returns an
-// empty text on success, otherwise why the file could not be written.
+// The chart as the bytes of the file the suffix names (.svg or .png), or why
+// it cannot be drawn so.
+[[nodiscard]] std::variant<QByteArray, QString> chartBytes(QChart& chart, const QString& path, QSize size);
+
+// Writes the bytes to the file in one checked, atomic step. Returns an empty
+// text on success, otherwise why the file could not be written.
+[[nodiscard]] QString writeChartFile(const QByteArray& bytes, const QString& path);
+
+// Both: the chart drawn and written.
 [[nodiscard]] QString saveChart(QChart& chart, const QString& path, QSize size);
 
 }  // namespace srcbeam::charts

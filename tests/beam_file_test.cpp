@@ -336,6 +336,22 @@ TEST(BeamFile, ReadingNamesTheFileThatCannotBeRead)
     }
 }
 
+// The windows read regular files only: a FIFO is refused at once rather
+// than waited on, while the command still reads one (--input <(...)).
+TEST(BeamFile, TheWindowsReaderRefusesAFifoAtOnce)
+{
+    TemporaryFolder folder;
+    const fs::path fifo = folder.Path() / "pipe.srcbeam";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        (void)ReadBeamFile(fifo.string(), Accept::RegularFileOnly);
+        ADD_FAILURE();
+    } catch (const BeamFileError& error) {
+        EXPECT_EQ(error.problem().kind, FileProblemKind::NotRegularFile);
+        EXPECT_EQ(std::string(error.what()), "cannot open " + fifo.string() + ": it is not a regular file");
+    }
+}
+
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNothingElse)
 {
     TemporaryFolder folder;

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
@@ -149,20 +151,21 @@ TEST(OutputModule, AMissingOrBrokenModuleFailsBeforeAnythingIsWritten)
 {
     struct Case {
         std::string name;
-        std::optional<std::string> module_text;  // the file beside the command, if any
+        std::optional<std::string> module_text;  // the file in the library directory, if any
         std::string message;                     // how the error begins
     };
     const std::vector<Case> cases = {
-        {"missing", std::nullopt, "srcbeam-calc: cannot find the output module for --sheet and --plot: neither '"},
+        {"missing", std::nullopt, "srcbeam-calc: cannot find the output module for --sheet and --plot: '"},
         {"not a library", "not a shared object\n", "srcbeam-calc: cannot load the output module '"},
         {"of another build", ReadText(SRCBEAM_STALE_OUTPUT_MODULE), "srcbeam-calc: cannot load the output module '"},
     };
     for (const Case& c : cases) {
         const LoneCommand command(c.name.substr(0, c.name.find(' ')));
         if (c.module_text) {
-            std::ofstream(command.Beside(), std::ios::binary) << *c.module_text;
+            fs::create_directories(command.Installed().parent_path());
+            std::ofstream(command.Installed(), std::ios::binary) << *c.module_text;
         }
-        const std::string named = c.module_text ? command.Beside().string() : command.Installed().string();
+        const std::string named = command.Installed().string();
         struct Use {
             std::string name;
             Invocation invocation;
@@ -204,6 +207,67 @@ TEST(OutputModule, AnInstalledCommandFindsItsModuleInTheLibraryDirectory)
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadText(command.Out("sheet.html")), ReadText(expected));
+}
+
+// An installed command loads its module from the library directory only,
+// and only a module no other user could have changed: the file and its folder
+// belong to root or the command's owner and nobody else may write them.
+TEST(OutputModule, AnInstalledCommandLoadsOnlyATrustedModule)
+{
+    struct Case {
+        std::string name;
+        std::function<void(const LoneCommand&)> arrange;
+        std::string message;  // in the error
+    };
+    const auto install = [](const LoneCommand& command) {
+        fs::create_directories(command.Installed().parent_path());
+        fs::copy_file(SRCBEAM_OUTPUT_MODULE, command.Installed());
+    };
+    const std::vector<Case> cases = {
+        {"beside the command only",
+         [](const LoneCommand& command) { fs::copy_file(SRCBEAM_OUTPUT_MODULE, command.Beside()); },
+         " does not exist"},
+        {"writable by others",
+         [&](const LoneCommand& command) {
+             install(command);
+             fs::permissions(command.Installed(), fs::perms::others_write, fs::perm_options::add);
+         },
+         ": it may be changed by other users"},
+        {"in a folder writable by the group",
+         [&](const LoneCommand& command) {
+             install(command);
+             fs::permissions(command.Installed().parent_path(), fs::perms::group_write, fs::perm_options::add);
+         },
+         ": its folder may be changed by other users"},
+        {"a symbolic link",
+         [](const LoneCommand& command) {
+             fs::create_directories(command.Installed().parent_path());
+             fs::create_symlink(SRCBEAM_OUTPUT_MODULE, command.Installed());
+         },
+         ": it is a symbolic link"},
+        {"another user's",
+         [&](const LoneCommand& command) {
+             install(command);
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown(command.Installed().c_str(), 4321, 4321), 0);
+             }
+         },
+         ": it belongs to user 4321, neither root nor the command's owner"},
+    };
+    for (const Case& c : cases) {
+        if (c.name == "another user's" && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": needs root to give the module away\n";
+            continue;
+        }
+        const LoneCommand command("trusted-" + std::to_string(&c - cases.data()));
+        c.arrange(command);
+        const ProcessResult r =
+            Launch(command.Program(), {With(WorkedExample, {"--sheet", command.Out("sheet.html")}), {}});
+        EXPECT_EQ(r.exit_code, 3) << c.name;
+        EXPECT_NE(r.err.find(command.Installed().string() + "'" + c.message), std::string::npos) << c.name << '\n'
+                                                                                                 << r.err;
+        EXPECT_FALSE(fs::exists(command.Out("sheet.html"))) << c.name;
+    }
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ void BatchCases(std::vector<Case>& cases)
                      3,
                      {",member,bending,shear,crack,stiffness,deflection,error,error-input,sheet\r\n",
                       ",M4," + Results + ",,," + (Root() / "batch/M4.pdf").string() + "\r\n",
-                      ",M5," + Results + ",cannot write the sheet '" + (Root() / "batch/M5.pdf").string() +
+                      ",M5," + Results + ",line 7: cannot write the sheet '" + (Root() / "batch/M5.pdf").string() +
                           "': Is a directory,,\r\n",
                       ",M9," + Results + ",,," + (Root() / "batch/M9.pdf").string() + "\r\n"},
                      {},
@@ -267,10 +267,10 @@ void BatchCases(std::vector<Case>& cases)
                               {"--sheet", disk->Dir().string() + "/"});
              },
              3,
-             {",A," + Results + ",cannot write the sheet '" + (disk->Dir() / "A.pdf").string() + "': " + NoSpace +
-                  ",,\r\n",
-              ",C," + Results + ",cannot write the sheet '" + (disk->Dir() / "C.pdf").string() + "': " + NoSpace +
-                  ",,\r\n"},
+             {",A," + Results + ",line 2: cannot write the sheet '" + (disk->Dir() / "A.pdf").string() +
+                  "': " + NoSpace + ",,\r\n",
+              ",C," + Results + ",line 4: cannot write the sheet '" + (disk->Dir() / "C.pdf").string() +
+                  "': " + NoSpace + ",,\r\n"},
              {},
              "srcbeam-calc: 3 of the sheets could not be written; the error column of their rows says why\n",
              disk->Mounted() ? "" : NeedsRoot});
@@ -483,7 +483,8 @@ void OutputCases(std::vector<Case>& cases)
                      3,
                      {},
                      {},
-                     "srcbeam-calc: cannot write '/nonexistent/p-bending.svg': No such file or directory\n"});
+                     "srcbeam-calc: cannot write '/nonexistent/p-bending.svg': No such file or directory; not "
+                     "written: '/nonexistent/p-bending.svg', '/nonexistent/p-shear.svg'\n"});
     const std::string long_stem(240, 'a');
     for (const std::string suffix : {".html", ".srcbeam"}) {
         cases.push_back({"D a long file name, " + suffix,

@@ -129,7 +129,7 @@ bool BeamFileActions::openFile(const QString& path)
 {
     beamfile::BeamFile file;
     try {
-        file = beamfile::ReadBeamFile(toStdString(displayPath(path)));
+        file = beamfile::ReadBeamFile(toStdString(displayPath(path)), beamfile::Accept::RegularFileOnly);
         beamfile::ConvertToSeparator(file, DecimalSeparator());
         beamfile::ExpandSection(file, toStdString(displayPath(path)));
         requireListedEnvironment(file, toStdString(displayPath(path)));

@@ -1,5 +1,6 @@
 #include "ui/problem_text.h"
 
+#include <QFileInfo>
 #include <cerrno>
 
 #include "beamfile/beam_file.h"
@@ -258,6 +259,8 @@ QString saveText(const BeamFileProblem& problem)
             return QStringLiteral("文件将有 %1 字节，超过梁文件的上限 %2 字节。")
                 .arg(problem.size)
                 .arg(beamfile::LargestFileSize);
+        case FileProblemKind::ReadOnlyFile:
+            return QStringLiteral("%1 是只读文件。").arg(QFileInfo(toQString(problem.file)).fileName());
         default:
             return systemReason(problem);
     }
@@ -276,6 +279,8 @@ QString problemText(const beamfile::BeamFileProblem& problem)
     switch (problem.kind) {
         case FileProblemKind::IsFolder:
             return QStringLiteral("无法打开 %1：这是一个文件夹。").arg(file);
+        case FileProblemKind::NotRegularFile:
+            return QStringLiteral("无法打开 %1：这不是普通文件。").arg(file);
         case FileProblemKind::CannotOpen:
             return QStringLiteral("无法打开 %1：").arg(file) + systemReason(problem);
         case FileProblemKind::CannotRead:
@@ -284,6 +289,7 @@ QString problemText(const beamfile::BeamFileProblem& problem)
             return QStringLiteral("无法打开 %1：文件过大，不是梁文件。").arg(file);
         case FileProblemKind::NotUtf8:
         case FileProblemKind::TooLargeToSave:
+        case FileProblemKind::ReadOnlyFile:
         case FileProblemKind::CannotWrite:
             return (file.isEmpty() ? QStringLiteral("无法保存：") : QStringLiteral("无法保存 %1：").arg(file)) +
                    saveText(problem);
