@@ -15,8 +15,14 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
-	$(BUILD_DIR)/ui/srcbeam
+# A newcomer's first command: only what building and running the program
+# takes is installed, and only the program is built, in the release preset
+# (no tests, no benchmarks, warnings not errors).
+run:
+	@scripts/install-deps --run
+	cmake --preset release
+	cmake --build --preset release --target srcbeam
+	build/release/ui/srcbeam
 
 test: build
 	ctest --preset $(PRESET)
