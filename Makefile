@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan fuzz lint bench web test-web clean
+.PHONY: all deps configure build run test test-asan fuzz lint bench web test-web dist clean
 
 all: build
 
@@ -64,6 +64,12 @@ web:
 
 test-web: web
 	web/run-tests
+
+# The release files in build/dist: the Debian package, which carries the
+# page, and the page alone as srcbeam-VERSION.html, with their checksums.
+dist: web
+	@scripts/install-deps
+	scripts/dist
 
 clean:
 	rm -rf build
