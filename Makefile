@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan fuzz lint bench web test-web clean
+.PHONY: all deps configure build run test test-asan fuzz lint bench web test-web dist clean
 
 all: build
 
@@ -15,8 +15,14 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
-	$(BUILD_DIR)/ui/srcbeam
+# A newcomer's first command: only what building and running the program
+# takes is installed, and only the program is built, in the release preset
+# (no tests, no benchmarks, warnings not errors).
+run:
+	@scripts/install-deps --run
+	cmake --preset release
+	cmake --build --preset release --target srcbeam
+	build/release/ui/srcbeam
 
 test: build
 	ctest --preset $(PRESET)
@@ -58,6 +64,12 @@ web:
 
 test-web: web
 	web/run-tests
+
+# The release files in build/dist: the Debian package, which carries the
+# page, and the page alone as srcbeam-VERSION.html, with their checksums.
+dist: web
+	@scripts/install-deps
+	scripts/dist
 
 clean:
 	rm -rf build

@@ -96,6 +96,7 @@ ExitStatus Run(int argc, char* argv[])
     }
     if (invocation.version) {
         cli::WriteChecked(std::cout, cli::VersionText());
+        cli::WriteChecked(std::cout, "License: Apache-2.0; third-party notices in <prefix>/share/doc/srcbeam/NOTICE\n");
         cli::FlushChecked(std::cout);
         return ExitStatus::Success;
     }

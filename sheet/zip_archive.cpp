@@ -44,11 +44,17 @@ const Minizip* LoadMinizip()
 
 }  // namespace
 
+bool ZipLibraryAvailable()
+{
+    return LoadMinizip() != nullptr;
+}
+
 std::optional<std::string> WriteZip(const std::string& path, const std::vector<ZipEntry>& entries)
 {
     const Minizip* zip = LoadMinizip();
     if (zip == nullptr) {
-        return std::string("cannot load the zip library ") + Library;
+        return std::string("a Word document needs the zip library ") + Library +
+               " (Debian package libminizip1), which is not installed; PDF and HTML sheets do not need it";
     }
     zipFile file = zip->open(path.c_str(), APPEND_STATUS_CREATE);
     if (file == nullptr) {

@@ -15,6 +15,9 @@ struct ZipEntry {
     std::string data;
 };
 
+// Whether the zip library can be loaded; the package only recommends it.
+[[nodiscard]] bool ZipLibraryAvailable();
+
 // Writes the entries, deflated, in order to a new file at path; an error
 // message when the library cannot be loaded or the file cannot be written.
 [[nodiscard]] std::optional<std::string> WriteZip(const std::string& path, const std::vector<ZipEntry>& entries);

@@ -42,11 +42,12 @@ TEST(SrcbeamCalc, ServiceabilityFollowsWhenALoadIsGiven)
               "stiffness=71664167517114.7\ndeflection=7.83655234487835\n");
 }
 
-TEST(SrcbeamCalc, VersionNamesTheExtendedBackend)
+TEST(SrcbeamCalc, VersionNamesTheExtendedBackendAndTheLicence)
 {
     const ProcessResult r = Calc({"--version"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "srcbeam-calc " SRCBEAM_VERSION " (" + std::string(ExtendedBackend) + ")\n");
+    EXPECT_EQ(r.out, "srcbeam-calc " SRCBEAM_VERSION " (" + std::string(ExtendedBackend) +
+                         ")\nLicense: Apache-2.0; third-party notices in <prefix>/share/doc/srcbeam/NOTICE\n");
 }
 
 TEST(SrcbeamCalc, AbsentLoadIsAnEmptyText)

@@ -1,6 +1,6 @@
 #include "ui/program_windows.h"
 
-#include "ui/about_box.h"
+#include "ui/about_dialog.h"
 #include "ui/beam_file_actions.h"
 #include "ui/section_dialog.h"
 #include "ui/serviceability_window.h"
@@ -17,12 +17,12 @@ ProgramWindows::ProgramWindows(Session& session)
     mainWindow_.setCrackAndDeflectionWindow(crackWindow);
     mainWindow_.recordRunsIn(&session_.runs);
     // The context menu: beam files, the calculation sheet, the study, the
-    // sections, what the program is.
+    // sections, and last the licence and notices.
     installBeamFileActions(shell_, session_);
     shell_.addMenuGroup({sheetExport_.action()});
     installStudyWindow(shell_, &mainWindow_, crackWindow);
     installSectionDialog(shell_, &mainWindow_);
-    installAboutBox(shell_, &mainWindow_);
+    installAboutDialog(shell_, &mainWindow_);
 }
 
 ProgramWindows::~ProgramWindows()

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "sheet/sheet_writer.h"
+#include "sheet/zip_archive.h"
 #include "ui/session.h"
 #include "ui/window_fields.h"
 
@@ -133,6 +134,11 @@ std::optional<QString> SheetExport::save(const QString& path) const
     const auto built = document();
     if (!format || !built) {
         return QStringLiteral("计算书须保存为 PDF、HTML 或 Word（.docx）文件。");
+    }
+    if (*format == sheet::SheetFormat::Docx && !sheet::ZipLibraryAvailable()) {
+        return QStringLiteral(
+            "保存 Word 文档需要 zip 库 libminizip.so.1（Debian 软件包 libminizip1），本机未安装。"
+            "请安装后再保存，或保存为 PDF 或 HTML。");
     }
     return sheet::WriteSheet(*built, path, *format);
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include <functional>
 
 #include "tests/ui/ui_tests.h"
+#include "ui/about_dialog.h"
 #include "ui/serviceability_window.h"
 #include "ui/session.h"
 #include "ui/window_fields.h"
@@ -153,6 +156,41 @@ private slots:
         pressCrackButton(windows);
         QCOMPARE(session.builtCrackWindow(), crack);
         QVERIFY(crack->isVisible());
+    }
+
+    // The notices must travel with the embedded font: the about box, last in
+    // every window's context menu, shows them and the licence from the
+    // program itself, whichever window it is opened from, once at a time.
+    void aboutBoxShowsTheNoticesAndTheLicence()
+    {
+        Session session;
+        ProgramWindows windows(session);
+        pressCrackButton(windows);
+        QWidget* crack = session.builtCrackWindow();
+        QVERIFY(crack != nullptr);
+        for (QWidget* window : {static_cast<QWidget*>(&windows.mainWindow()), crack}) {
+            QAction* about = window->actions().last();
+            QCOMPARE(about->objectName(), QStringLiteral("aboutAction"));
+            about->trigger();
+        }
+        const auto dialogs = windows.mainWindow().findChildren<AboutDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs.front()->isVisible());
+        const auto* notices = dialogs.front()->findChild<QPlainTextEdit*>(QStringLiteral("NOTICE"));
+        const auto* licence = dialogs.front()->findChild<QPlainTextEdit*>(QStringLiteral("LICENSE"));
+        QVERIFY(notices != nullptr && licence != nullptr);
+        for (const char* part : {"Apache License, Version 2.0", "SIL OPEN FONT LICENSE Version 1.1", "Srcbeam UI",
+                                 "uPlot", "nlohmann-json", "libcsv", "minizip", "Qt Charts"}) {
+            QVERIFY2(notices->toPlainText().contains(QLatin1String(part)), part);
+        }
+        QVERIFY(licence->toPlainText().contains(QStringLiteral("TERMS AND CONDITIONS FOR USE")));
+        // And what the method is, in the sheet's words.
+        bool saysTheMethod = false;
+        for (const QLabel* label : dialogs.front()->findChildren<QLabel*>()) {
+            saysTheMethod = saysTheMethod || label->text().contains(QStringLiteral("受剪承载力不计箍筋"));
+        }
+        QVERIFY(saysTheMethod);
+        dialogs.front()->close();
     }
 };
 
