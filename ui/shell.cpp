@@ -104,12 +104,14 @@ void WindowShell::mainWindowStateChanged()
         for (QWidget* window : secondaryWindows()) {
             if (window->isVisible()) {
                 hiddenWithMain_.append(window);
+                focusWhenHidden_.insert(window, window->focusWidget());
                 window->hide();
             }
         }
         return;
     }
     const QList<QPointer<QWidget>> back = std::exchange(hiddenWithMain_, {});
+    const QHash<QWidget*, QPointer<QWidget>> focus = std::exchange(focusWhenHidden_, {});
     // The window manager has just restored and activated the main window;
     // the others come back behind it without taking the focus (which a
     // window manager would refuse or turn into a call for attention), in
@@ -120,6 +122,9 @@ void WindowShell::mainWindowStateChanged()
             window->setAttribute(Qt::WA_ShowWithoutActivating);
             window->show();
             window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+            if (const QPointer<QWidget> had = focus.value(window); had && had->window() == window) {
+                had->setFocus(Qt::ActiveWindowFocusReason);
+            }
             if (!window->isMinimized()) {
                 window->raise();
             }
