@@ -118,8 +118,7 @@ void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device)
     PaintPages(document, device);
 }
 
-std::optional<SheetWriteFailure> TryWriteSheet(const SheetDocument& document, const QString& path,
-                                                SheetFormat format)
+std::optional<SheetWriteFailure> TryWriteSheet(const SheetDocument& document, const QString& path, SheetFormat format)
 {
     // The whole file is made in memory and then written in one checked,
     // atomic step, as every file the program writes.

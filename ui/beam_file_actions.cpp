@@ -181,8 +181,7 @@ bool BeamFileActions::mayReplaceInputs()
     if (!session_.differsFromFile()) {
         return true;
     }
-    const QString name =
-        currentFile().isEmpty() ? QStringLiteral("窗口中的输入") : QFileInfo(currentFile()).fileName();
+    const QString name = currentFile().isEmpty() ? QStringLiteral("窗口中的输入") : QFileInfo(currentFile()).fileName();
     QMessageBox box(QMessageBox::Question, QStringLiteral("打开"),
                     QStringLiteral("%1有未保存的修改。打开其他文件前先保存吗？").arg(name), QMessageBox::NoButton,
                     dialogParent(session_));

@@ -58,7 +58,8 @@ void DialogReturn::opened(QWidget* dialog)
 
 void DialogReturn::closed(QWidget* dialog)
 {
-    const auto found = std::find_if(open_.begin(), open_.end(), [dialog](const Opened& o) { return o.dialog == dialog; });
+    const auto found =
+        std::find_if(open_.begin(), open_.end(), [dialog](const Opened& o) { return o.dialog == dialog; });
     if (found == open_.end()) {
         return;
     }

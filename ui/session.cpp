@@ -39,7 +39,7 @@ void Session::attachWindows(QWidget* mainWindow, QWidget* crackWindow)
     crackWindow_ = crackWindow;
     buildCrackWindow_ = nullptr;
     if (mainWindow_ != nullptr) {
-        startContents_ = contents();
+        startContents_ = startContents();
     }
 }
 
@@ -49,7 +49,7 @@ void Session::attachWindows(QWidget* mainWindow, std::function<QWidget*()> build
     crackWindow_ = nullptr;
     buildCrackWindow_ = std::move(buildCrackWindow);
     if (mainWindow_ != nullptr) {
-        startContents_ = contents();
+        startContents_ = startContents();
     }
 }
 
@@ -86,12 +86,22 @@ QString Session::inputText(Input input) const
     return fieldText(windowOf(input), input);
 }
 
-beamfile::BeamFile Session::contents() const
+beamfile::BeamFile Session::startContents() const
 {
     beamfile::BeamFile file;
     file.decimalSeparator = std::string(DecimalSeparator());
     for (const InputInfo& info : InputTable) {
         file.inputs.Set(info.input, inputText(info.input).toStdString());
+    }
+    return file;
+}
+
+beamfile::BeamFile Session::contents() const
+{
+    beamfile::BeamFile file;
+    file.decimalSeparator = std::string(DecimalSeparator());
+    for (const InputInfo& info : InputTable) {
+        file.inputs.Set(info.input, fieldText(windowOf(info.input), info.input).toStdString());
     }
     file.check = checks;
     file.title = title;

@@ -63,6 +63,9 @@ private:
     // The text of an input field; a crack window not built yet holds what a
     // new one holds, so reading it builds nothing.
     [[nodiscard]] QString inputText(Input input) const;
+    // What the windows hold when they are attached, read without building
+    // the crack window.
+    [[nodiscard]] beamfile::BeamFile startContents() const;
 
     QWidget* mainWindow_ = nullptr;
     // Built on first use, from a const accessor as much as any other.

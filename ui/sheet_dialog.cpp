@@ -48,12 +48,11 @@ SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDial
     // Each layout belongs to the group box it is made on; the analyzer does
     // not see Qt's parent ownership.
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
-    auto* titleGroup = new QGroupBox(
-        QStringLiteral("图签（%1至多 %2 字，其余各项至多 %3 字）")
-            .arg(toQString(Describe(TitleField::Project).caption))
-            .arg(ProjectLength)
-            .arg(OtherTitleLength),
-        this);
+    auto* titleGroup = new QGroupBox(QStringLiteral("图签（%1至多 %2 字，其余各项至多 %3 字）")
+                                         .arg(toQString(Describe(TitleField::Project).caption))
+                                         .arg(ProjectLength)
+                                         .arg(OtherTitleLength),
+                                     this);
     auto* titleForm = new QFormLayout(titleGroup);
     for (const TitleFieldInfo& info : TitleFieldTable) {
         auto* edit = new QLineEdit(titleGroup);

@@ -409,11 +409,13 @@ void StudyWindow::stopOnFixedInput(const study::StudyPoint& point)
     runButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
     const Input input = *point.outcome.error_input;
-    const QString window = Describe(input).window == Window::Main ? QStringLiteral("主窗口") : QStringLiteral("裂缝、挠度窗口");
+    const QString window =
+        Describe(input).window == Window::Main ? QStringLiteral("主窗口") : QStringLiteral("裂缝、挠度窗口");
     clearResults();
-    status_->setText(QStringLiteral("未能分析：%1的“%2”使每个取值的计算都中止：%3")
+    const QString error = toQString(point.outcome.error.value_or(std::string()));
+    status_->setText(QStringLiteral("未能分析：%1的“%2”使每个取值的计算都中止%3")
                          .arg(window, toQString(Describe(input).caption).trimmed(),
-                              toQString(point.outcome.error.value_or(std::string()))));
+                              error.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + error));
     emit finished();
 }
 

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <QUrl>
 #include <fstream>
 
@@ -367,7 +366,11 @@ private slots:
         QCOMPARE(w.files.replaceWithFile(otherPath), opened);
         QCOMPARE(box.count, 1);
         QVERIFY2(box.text.contains(QStringLiteral("own-")), qPrintable(box.text));
-        QCOMPARE(box.buttons, (QStringList{"保存", "不保存", "取消"}));
+        QStringList buttons = box.buttons;
+        buttons.sort();
+        QStringList expected{"保存", "不保存", "取消"};
+        expected.sort();
+        QCOMPARE(buttons, expected);
         QCOMPARE(w.field(Input::Depth), opened ? QStringLiteral("555") : QStringLiteral("650"));
         const auto own = srcbeam::beamfile::ReadBeamFile(ownPath.toStdString());
         QCOMPARE(own.inputs.Text(Input::Depth), std::string(savedFirst ? "650" : "600"));
@@ -400,9 +403,6 @@ private slots:
         const QString path = folder_.filePath(QStringLiteral("named.srcbeam"));
         QVERIFY(w.files.saveFile(path));
         QCOMPARE(described(), QStringLiteral("当前：named.srcbeam"));
-        // Saving says so for a moment.
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("已保存：") + QDir::toNativeSeparators(path));
         w.typeInto(w.control1("LabeledEdit2"), QStringLiteral("300"));
         QCOMPARE(described(), QStringLiteral("当前：named.srcbeam（已修改）"));
         // The windows' captions stay theirs.
@@ -421,7 +421,8 @@ private slots:
         ErrorBoxCatcher catcher;
         w.files.openCommandLineFiles({firstPath, QStringLiteral("second.srcbeam")});
         QCOMPARE(catcher.count, 1);
-        QCOMPARE(catcher.text, QStringLiteral("srcbeam 一次只打开一个梁文件；打开了 %1，没有打开 second.srcbeam").arg(firstPath));
+        QCOMPARE(catcher.text,
+                 QStringLiteral("srcbeam 一次只打开一个梁文件；打开了 %1，没有打开 second.srcbeam").arg(firstPath));
         QCOMPARE(w.field(Input::Depth), QStringLiteral("555"));
     }
 

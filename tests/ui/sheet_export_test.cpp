@@ -200,8 +200,9 @@ private slots:
                      });
                      clickButton(dialog, QStringLiteral("保存…"));
                  });
-                 QVERIFY2(warning.startsWith(QStringLiteral("主窗口最近一次计算没有算完，在读取“宽度b”时中止：'3OO'")),
-                          qPrintable(warning));
+                 QVERIFY2(
+                     warning.startsWith(QStringLiteral("主窗口最近一次计算没有算完，在读取“截面宽度”时中止：'3OO'")),
+                     qPrintable(warning));
                  QVERIFY(warning.contains(QStringLiteral("仍要导出吗？")));
                  QVERIFY(!saveDialog);
              }},
@@ -310,7 +311,8 @@ private slots:
         SheetDialog dialog(settings, nullptr);
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("project"))->text().size(), 24);
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("member"))->text().size(), 16);
-        QCOMPARE(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("图签（工程名称至多 24 字，其余各项至多 16 字）"));
+        QCOMPARE(dialog.findChild<QGroupBox*>()->title(),
+                 QStringLiteral("图签（工程名称至多 24 字，其余各项至多 16 字）"));
         // What the page header then holds: its own words and both texts on one line.
         WindowsWithSheet w;
         w.typeWorkedExample();

@@ -231,7 +231,8 @@ private slots:
         QCOMPARE(w.control1("LabeledEdit1")->text(), QStringLiteral("800"));
         // Remembered among the recent files of the test run's own settings,
         // never of the user who runs the tests.
-        QCOMPARE(files.recentFiles().front(), QFileInfo(folder.filePath(QStringLiteral("section.srcbeam"))).absoluteFilePath());
+        QCOMPARE(files.recentFiles().front(),
+                 QFileInfo(folder.filePath(QStringLiteral("section.srcbeam"))).absoluteFilePath());
         const QString settingsFile = QSettings(QStringLiteral("srcbeam"), QStringLiteral("srcbeam")).fileName();
         QVERIFY2(settingsFile.startsWith(uiTestHome() + QLatin1Char('/')), qPrintable(settingsFile));
     }

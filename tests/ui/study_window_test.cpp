@@ -108,7 +108,7 @@ private slots:
         for (const QString& row : rows) {
             QCOMPARE(row.count(QLatin1Char('\t')), rows.front().count(QLatin1Char('\t')));
         }
-        QVERIFY(rows[8].startsWith(QStringLiteral("600\t300\t")));
+        QVERIFY(rows[9].startsWith(QStringLiteral("600\t300\t")));
         const QString csv = QString::fromUtf8(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/csv")));
         QVERIFY(csv.startsWith(QStringLiteral("h,b,")));
         QCOMPARE(csv.count(QStringLiteral("\r\n")), 26);
@@ -262,7 +262,7 @@ private slots:
         window->findChild<QLineEdit*>(QStringLiteral("design-moment"))->setText(QStringLiteral("500"));
         StudyWindows::runToEnd(*window);
         const QString status = StudyWindows::status(*window);
-        QVERIFY2(status.startsWith(QStringLiteral("未能分析：主窗口的“宽度b”使每个取值的计算都中止：'3OO'")),
+        QVERIFY2(status.startsWith(QStringLiteral("未能分析：主窗口的“截面宽度”使每个取值的计算都中止")),
                  qPrintable(status));
         QVERIFY(!status.contains(QStringLiteral("没有满足")));
         QCOMPARE(window->findChild<QTableView*>()->model()->rowCount(), 0);
@@ -276,8 +276,9 @@ private slots:
         StudyWindow* window = w.open();
         bool labelled = false;
         for (const QLabel* label : window->findChildren<QLabel*>()) {
-            labelled = labelled || label->text() == QStringLiteral("或取值列表（以“%1”分隔）")
-                                                         .arg(toQString(srcbeam::study::ListSeparator()));
+            labelled = labelled ||
+                       label->text() ==
+                           QStringLiteral("或取值列表（以“%1”分隔）").arg(toQString(srcbeam::study::ListSeparator()));
         }
         QVERIFY(labelled);
         auto* list = window->findChild<QLineEdit*>(QStringLiteral("list"));

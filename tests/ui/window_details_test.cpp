@@ -82,11 +82,16 @@ private slots:
         QTest::addColumn<QString>("after");
         // A cell copied from a spreadsheet ends in a line break; a range of
         // cells brings one line per row.
-        QTest::newRow("LF") << "600\n" << "" << 0 << "600";
-        QTest::newRow("CRLF") << "600\r\n" << "" << 0 << "600";
-        QTest::newRow("two rows") << "600\n700\n" << "" << 0 << "600";
-        QTest::newRow("into a text") << "600\n700\n" << "12" << 1 << "16002";
-        QTest::newRow("one line") << "600" << "" << 0 << "600";
+        QTest::newRow("LF") << "600\n"
+                            << "" << 0 << "600";
+        QTest::newRow("CRLF") << "600\r\n"
+                              << "" << 0 << "600";
+        QTest::newRow("two rows") << "600\n700\n"
+                                  << "" << 0 << "600";
+        QTest::newRow("into a text") << "600\n700\n"
+                                     << "12" << 1 << "16002";
+        QTest::newRow("one line") << "600"
+                                  << "" << 0 << "600";
     }
 
     void aPastedCellKeepsItsFirstLine()
@@ -178,7 +183,8 @@ private slots:
         w.shell.addMenuGroup({sheet.action()});
         installStudyWindow(w.shell, &w.form1, &w.form2);
         const QList<QStringList> groups = {
-            {QStringLiteral("打开…"), QStringLiteral("保存"), QStringLiteral("另存为…"), QStringLiteral("最近的文件")},
+            {QStringLiteral("当前：新的梁"), QStringLiteral("打开…"), QStringLiteral("保存"), QStringLiteral("另存为…"),
+             QStringLiteral("最近的文件")},
             {QStringLiteral("导出计算书…")},
             {QStringLiteral("参数分析…")},
         };
