@@ -93,6 +93,8 @@ beamfile::BeamFile Session::startContents() const
     for (const InputInfo& info : InputTable) {
         file.inputs.Set(info.input, inputText(info.input).toStdString());
     }
+    file.check = checks;
+    file.title = title;
     return file;
 }
 
@@ -130,7 +132,7 @@ void Session::saved(const QString& path)
 
 bool Session::differsFromFile() const
 {
-    return !sameTexts(fileContents_ ? *fileContents_ : startContents_, contents());
+    return !sameTexts(fileContents_ ? *fileContents_ : startContents_, startContents());
 }
 
 std::vector<Input> Session::changedSinceRuns() const

@@ -63,8 +63,8 @@ private:
     // The text of an input field; a crack window not built yet holds what a
     // new one holds, so reading it builds nothing.
     [[nodiscard]] QString inputText(Input input) const;
-    // What the windows hold when they are attached, read without building
-    // the crack window.
+    // What the windows and the texts hold, read without building the crack
+    // window: until it is built its fields hold what a new one holds.
     [[nodiscard]] beamfile::BeamFile startContents() const;
 
     QWidget* mainWindow_ = nullptr;
