@@ -118,7 +118,7 @@ void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device)
     PaintPages(document, device);
 }
 
-std::optional<QString> WriteSheet(const SheetDocument& document, const QString& path, SheetFormat format)
+std::optional<SheetWriteFailure> TryWriteSheet(const SheetDocument& document, const QString& path, SheetFormat format)
 {
     // The whole file is made in memory and then written in one checked,
     // atomic step, as every file the program writes.
@@ -133,7 +133,7 @@ std::optional<QString> WriteSheet(const SheetDocument& document, const QString& 
         case SheetFormat::Docx: {
             auto docx = DocxBytes(document);
             if (const auto* error = std::get_if<QString>(&docx)) {
-                return *error;
+                return SheetWriteFailure{*error};
             }
             bytes = std::get<QByteArray>(std::move(docx));
             break;
@@ -143,7 +143,15 @@ std::optional<QString> WriteSheet(const SheetDocument& document, const QString& 
         filewrite::WriteFileAtomically(path.toStdString(),
                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const filewrite::WriteError& error) {
-        return QString::fromStdString(error.Reason());
+        return SheetWriteFailure{QString::fromStdString(error.Reason()), error.Code()};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> WriteSheet(const SheetDocument& document, const QString& path, SheetFormat format)
+{
+    if (auto failure = TryWriteSheet(document, path, format)) {
+        return std::move(failure->reason);
     }
     return std::nullopt;
 }

@@ -29,7 +29,19 @@ enum class SheetFormat { Pdf, Html, Docx };
 // same pages whatever resolution and fonts the device reports.
 void PaintSheet(const SheetDocument& document, QPagedPaintDevice& device);
 
-// Writes the sheet; an error message when the file cannot be written.
+// Why a sheet could not be written: the system's or the library's words and,
+// where the system gave one, its error number, so that a message in another
+// language can say the same.
+struct SheetWriteFailure {
+    QString reason;
+    int code = 0;
+};
+
+// Writes the sheet; why not when the file cannot be written.
+[[nodiscard]] std::optional<SheetWriteFailure> TryWriteSheet(const SheetDocument& document, const QString& path,
+                                                             SheetFormat format);
+
+// The same with the reason alone.
 [[nodiscard]] std::optional<QString> WriteSheet(const SheetDocument& document, const QString& path, SheetFormat format);
 
 }  // namespace srcbeam::sheet

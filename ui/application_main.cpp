@@ -2,6 +2,7 @@
 
 #include "ui/app.h"
 #include "ui/font_configuration_warm_up.h"
+#include "ui/program_options.h"
 #include "ui/program_windows.h"
 #include "ui/session.h"
 
@@ -9,6 +10,9 @@ namespace srcbeam::ui {
 
 int runSrcbeam(int argc, char* argv[], const std::function<void(QWidget&)>& afterCreate)
 {
+    if (const auto status = answerProgramOptions(argc, argv)) {
+        return *status;
+    }
     FontConfigurationWarmUp fontConfiguration;
     SrcbeamApplication app(argc, argv);
     fontConfiguration.wait();

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <limits>
 
+#include "ui/one_line_text.h"
+
 namespace srcbeam::ui {
 
 AutoCompleteComboBox::AutoCompleteComboBox(const QStringList& entries, int initialIndex, QWidget* parent)
@@ -31,6 +33,7 @@ AutoCompleteComboBox::AutoCompleteComboBox(const QStringList& entries, int initi
     addItems(entries);
     setCurrentIndex(initialIndex);
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    keepOneLine(lineEdit());
     connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteComboBox::deselectKeepingText);
 }
 

@@ -8,9 +8,13 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -28,6 +32,8 @@ namespace srcbeam::ui {
 namespace {
 
 constexpr int RecentFileCount = 8;
+// Long enough to read the file name, short enough not to be in the way.
+constexpr int SavedConfirmationMs = 2500;
 const char* const RecentFilesKey = "recentFiles";
 const char* const FileFilter = "型钢混凝土梁 (*.srcbeam);;所有文件 (*)";
 
@@ -53,6 +59,11 @@ QString droppedFile(const QMimeData* data)
 QString displayPath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+QWidget* dialogParent(const Session& session)
+{
+    return QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : session.mainWindow();
 }
 
 // Qt's own file dialog opens with fixed, narrow columns: size, type and date
@@ -97,6 +108,12 @@ void requireListedEnvironment(const beamfile::BeamFile& file, const std::string&
 BeamFileActions::BeamFileActions(WindowShell& shell, Session& session)
     : QObject(session.mainWindow()), session_(session), recentMenu_(std::make_unique<QMenu>())
 {
+    // Names the file the inputs belong to; updated as the menu opens.
+    currentFileAction_ = new QAction(this);
+    currentFileAction_->setObjectName(QStringLiteral("currentFileAction"));
+    currentFileAction_->setEnabled(false);
+    describeCurrentFile();
+
     auto* openAction = new QAction(QStringLiteral("打开…"), this);
     openAction->setShortcut(QKeySequence::Open);
     connect(openAction, &QAction::triggered, this, &BeamFileActions::open);
@@ -114,7 +131,7 @@ BeamFileActions::BeamFileActions(WindowShell& shell, Session& session)
     connect(recentMenu_.get(), &QMenu::aboutToShow, this, &BeamFileActions::rebuildRecentMenu);
     rebuildRecentMenu();
 
-    shell.addMenuGroup({openAction, saveAction, saveAsAction, recentAction});
+    shell.addMenuGroup({currentFileAction_, openAction, saveAction, saveAsAction, recentAction});
 
     // Edit boxes take dropped text themselves, so a file dropped anywhere on
     // the windows is caught before it reaches them.
@@ -155,7 +172,81 @@ bool BeamFileActions::saveFile(const QString& path)
     }
     session_.saved(path);
     remember(session_.currentFile());
+    confirmSaved(session_.currentFile());
     return true;
+}
+
+bool BeamFileActions::mayReplaceInputs()
+{
+    if (!session_.differsFromFile()) {
+        return true;
+    }
+    const QString name = currentFile().isEmpty() ? QStringLiteral("窗口中的输入") : QFileInfo(currentFile()).fileName();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("打开"),
+                    QStringLiteral("%1有未保存的修改。打开其他文件前先保存吗？").arg(name), QMessageBox::NoButton,
+                    dialogParent(session_));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* saveButton = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discardButton = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(saveButton);
+    box.exec();
+    if (box.clickedButton() == discardButton) {
+        return true;
+    }
+    if (box.clickedButton() == saveButton) {
+        save();
+        return !session_.differsFromFile();
+    }
+    return false;
+}
+
+bool BeamFileActions::replaceWithFile(const QString& path)
+{
+    return mayReplaceInputs() && openFile(path);
+}
+
+void BeamFileActions::openCommandLineFiles(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        return;
+    }
+    if (paths.size() > 1) {
+        QStringList others;
+        for (const QString& path : paths.mid(1)) {
+            others << displayPath(path);
+        }
+        showErrorBox(QStringLiteral("srcbeam 一次只打开一个梁文件；打开了 %1，没有打开 %2")
+                         .arg(displayPath(paths.front()), others.join(QStringLiteral("、"))));
+    }
+    openFile(paths.front());
+}
+
+void BeamFileActions::describeCurrentFile()
+{
+    const bool changed = session_.differsFromFile();
+    QString text;
+    if (currentFile().isEmpty()) {
+        text = changed ? QStringLiteral("当前：新的梁（未保存）") : QStringLiteral("当前：新的梁");
+    } else {
+        QString name = QFileInfo(currentFile()).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        text = QStringLiteral("当前：%1%2").arg(name, changed ? QStringLiteral("（已修改）") : QString());
+    }
+    currentFileAction_->setText(text);
+    currentFileAction_->setToolTip(currentFile().isEmpty() ? QString() : displayPath(currentFile()));
+}
+
+void BeamFileActions::confirmSaved(const QString& path)
+{
+    // A passing note at the foot of the window the user saved from: Ctrl+S
+    // otherwise shows nothing at all.
+    QWidget* window = dialogParent(session_);
+    if (window == nullptr || !window->isVisible()) {
+        return;
+    }
+    QToolTip::showText(window->mapToGlobal(QPoint(8, window->height() - 32)),
+                       QStringLiteral("已保存：%1").arg(displayPath(path)), window, QRect(), SavedConfirmationMs);
 }
 
 QString BeamFileActions::currentFile() const
@@ -165,7 +256,10 @@ QString BeamFileActions::currentFile() const
 
 void BeamFileActions::open()
 {
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("打开"), QFileInfo(currentFile()).path(),
+    if (!mayReplaceInputs()) {
+        return;
+    }
+    QFileDialog dialog(dialogParent(session_), QStringLiteral("打开"), QFileInfo(currentFile()).path(),
                        QString::fromUtf8(FileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -186,8 +280,16 @@ void BeamFileActions::save()
 
 void BeamFileActions::saveAs()
 {
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("另存为"),
-                       currentFile().isEmpty() ? QDir::homePath() : currentFile(), QString::fromUtf8(FileFilter));
+    // A new beam is offered a name: its member's from the title block, or
+    // the program's caption.
+    QString proposed = currentFile();
+    if (proposed.isEmpty()) {
+        QString name = toQString(session_.title.Text(TitleField::Member)).trimmed();
+        name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        proposed = QDir::home().filePath((name.isEmpty() ? QStringLiteral("型钢混凝土梁") : name) +
+                                         QString::fromUtf8(beamfile::FileSuffix.data(), beamfile::FileSuffix.size()));
+    }
+    QFileDialog dialog(dialogParent(session_), QStringLiteral("另存为"), proposed, QString::fromUtf8(FileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("srcbeam"));
     sizeFileDialog(dialog);
@@ -227,6 +329,9 @@ void BeamFileActions::rebuildRecentMenu()
         action->setToolTip(displayPath(path));
         action->setStatusTip(displayPath(path));
         connect(action, &QAction::triggered, this, [this, path] {
+            if (!mayReplaceInputs()) {
+                return;
+            }
             // A file that has gone leaves the list once it has been reported.
             if (!openFile(path) && !QFileInfo::exists(path)) {
                 QStringList remaining = recentFiles();
@@ -255,6 +360,9 @@ bool BeamFileActions::isOurWindow(QObject* object) const
 bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (type == QEvent::ContextMenu && isOurWindow(watched)) {
+        describeCurrentFile();
+    }
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && isOurWindow(watched)) {
         auto* drop = static_cast<QDropEvent*>(event);
         const QString path = droppedFile(drop->mimeData());
@@ -264,7 +372,7 @@ bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)
             if (type == QEvent::Drop) {
                 // Not inside the drop: the message box of a broken file
                 // must not run while the drag source waits.
-                QTimer::singleShot(0, this, [this, path] { openFile(path); });
+                QTimer::singleShot(0, this, [this, path] { replaceWithFile(path); });
             }
             return true;
         }
@@ -277,11 +385,11 @@ bool BeamFileActions::eventFilter(QObject* watched, QEvent* event)
 void installBeamFileActions(WindowShell& shell, Session& session)
 {
     auto* actions = new BeamFileActions(shell, session);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (!files.isEmpty()) {
         // Once the windows are up, so a message box about the file has them
         // behind it.
-        QTimer::singleShot(0, actions, [actions, path = arguments.at(1)] { actions->openFile(path); });
+        QTimer::singleShot(0, actions, [actions, files] { actions->openCommandLineFiles(files); });
     }
 }
 // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "ui/one_line_text.h"
+
 namespace srcbeam::ui {
 
 namespace {
@@ -15,6 +17,7 @@ LabeledEdit::LabeledEdit(const QString& caption, QWidget* parent)
     label_->setBuddy(this);
     // The windows' fields have no length limit of their own.
     setMaxLength(std::numeric_limits<int>::max());
+    keepOneLine(this);
 }
 
 void LabeledEdit::place(int left, int top, int width, int height)

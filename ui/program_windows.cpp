@@ -1,5 +1,7 @@
 #include "ui/program_windows.h"
 
+#include <QAction>
+
 #include "ui/about_dialog.h"
 #include "ui/beam_file_actions.h"
 #include "ui/section_dialog.h"
@@ -21,6 +23,15 @@ ProgramWindows::ProgramWindows(Session& session)
     installBeamFileActions(shell_, session_);
     shell_.addMenuGroup({sheetExport_.action()});
     installStudyWindow(shell_, &mainWindow_, crackWindow);
+    // The study opens on the design actions and limits the session holds,
+    // from the sheet dialog or a beam file.
+    if (const auto* study = mainWindow_.findChild<QAction*>(QStringLiteral("studyAction"))) {
+        QObject::connect(study, &QAction::triggered, &mainWindow_, [this] {
+            if (StudyWindow* window = findStudyWindow(shell_)) {
+                window->takeChecks(session_.checks);
+            }
+        });
+    }
     installSectionDialog(shell_, &mainWindow_);
     installAboutDialog(shell_, &mainWindow_);
 }

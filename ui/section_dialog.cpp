@@ -14,6 +14,7 @@
 
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
+#include "ui/one_line_text.h"
 #include "ui/shell.h"
 #include "ui/window_fields.h"
 
@@ -56,6 +57,7 @@ SectionDialog::SectionDialog(QWidget* mainWindow) : QDialog(mainWindow), mainWin
     filterEdit_->setObjectName(QStringLiteral("filter"));
     filterEdit_->setPlaceholderText(QStringLiteral("输入型号筛选，如 HN4 或 400×200"));
     filterEdit_->setClearButtonEnabled(true);
+    keepOneLine(filterEdit_);
     filters->addWidget(new QLabel(QStringLiteral("系列"), this));
     filters->addWidget(seriesBox_);
     filters->addWidget(new QLabel(QStringLiteral("型号"), this));

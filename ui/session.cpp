@@ -38,6 +38,9 @@ void Session::attachWindows(QWidget* mainWindow, QWidget* crackWindow)
     mainWindow_ = mainWindow;
     crackWindow_ = crackWindow;
     buildCrackWindow_ = nullptr;
+    if (mainWindow_ != nullptr) {
+        startContents_ = startContents();
+    }
 }
 
 void Session::attachWindows(QWidget* mainWindow, std::function<QWidget*()> buildCrackWindow)
@@ -45,6 +48,9 @@ void Session::attachWindows(QWidget* mainWindow, std::function<QWidget*()> build
     mainWindow_ = mainWindow;
     crackWindow_ = nullptr;
     buildCrackWindow_ = std::move(buildCrackWindow);
+    if (mainWindow_ != nullptr) {
+        startContents_ = startContents();
+    }
 }
 
 QWidget* Session::crackWindow() const
@@ -70,6 +76,26 @@ void Session::whenCrackWindowBuilt(const std::function<void(QWidget&)>& whenBuil
 QWidget* Session::windowOf(Input input) const
 {
     return Describe(input).window == Window::Main ? mainWindow_ : crackWindow();
+}
+
+QString Session::inputText(Input input) const
+{
+    if (Describe(input).window != Window::Main && crackWindow_ == nullptr) {
+        return {};
+    }
+    return fieldText(windowOf(input), input);
+}
+
+beamfile::BeamFile Session::startContents() const
+{
+    beamfile::BeamFile file;
+    file.decimalSeparator = std::string(DecimalSeparator());
+    for (const InputInfo& info : InputTable) {
+        file.inputs.Set(info.input, inputText(info.input).toStdString());
+    }
+    file.check = checks;
+    file.title = title;
+    return file;
 }
 
 beamfile::BeamFile Session::contents() const
@@ -106,7 +132,7 @@ void Session::saved(const QString& path)
 
 bool Session::differsFromFile() const
 {
-    return !fileContents_ || !sameTexts(*fileContents_, contents());
+    return !sameTexts(fileContents_ ? *fileContents_ : startContents_, startContents());
 }
 
 std::vector<Input> Session::changedSinceRuns() const

@@ -50,7 +50,9 @@ public:
 
     // The file last opened or saved, which 保存 writes; empty before.
     [[nodiscard]] const QString& currentFile() const { return currentFile_; }
-    // Whether the windows or the texts differ from that file.
+    // Whether the windows or the texts differ from that file or, before
+    // any file, from what the windows held when they were attached: the
+    // inputs a document program would ask to save before they are replaced.
     [[nodiscard]] bool differsFromFile() const;
     // The inputs whose window text differs from the one the last runs read,
     // in table order; empty when the runs describe what is on screen.
@@ -58,6 +60,12 @@ public:
 
 private:
     [[nodiscard]] QWidget* windowOf(Input input) const;
+    // The text of an input field; a crack window not built yet holds what a
+    // new one holds, so reading it builds nothing.
+    [[nodiscard]] QString inputText(Input input) const;
+    // What the windows and the texts hold, read without building the crack
+    // window: until it is built its fields hold what a new one holds.
+    [[nodiscard]] beamfile::BeamFile startContents() const;
 
     QWidget* mainWindow_ = nullptr;
     // Built on first use, from a const accessor as much as any other.
@@ -66,6 +74,7 @@ private:
     std::vector<std::function<void(QWidget&)>> crackWindowBuilt_;
     QString currentFile_;
     std::optional<beamfile::BeamFile> fileContents_;
+    beamfile::BeamFile startContents_;
 };
 
 }  // namespace srcbeam::ui

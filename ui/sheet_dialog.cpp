@@ -10,11 +10,24 @@
 #include <QVBoxLayout>
 
 #include "ui/environment_box.h"
+#include "ui/one_line_text.h"
 #include "ui/problem_text.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
 namespace {
+
+// The longest texts the sheet holds: the page header repeats the project and
+// the member after its own 21 characters on one line of 8-point type, about
+// 61 full-width characters across the page; in the title block they wrap
+// within their cells, which leaves the signature rows in place.
+constexpr int ProjectLength = 24;
+constexpr int OtherTitleLength = 16;
+
+int titleLength(TitleField field)
+{
+    return field == TitleField::Project ? ProjectLength : OtherTitleLength;
+}
 
 QString captionWithUnit(std::string_view caption, std::string_view unit)
 {
@@ -35,10 +48,16 @@ SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDial
     // Each layout belongs to the group box it is made on; the analyzer does
     // not see Qt's parent ownership.
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
-    auto* titleGroup = new QGroupBox(QStringLiteral("图签"), this);
+    auto* titleGroup = new QGroupBox(QStringLiteral("图签（%1至多 %2 字，其余各项至多 %3 字）")
+                                         .arg(toQString(Describe(TitleField::Project).caption))
+                                         .arg(ProjectLength)
+                                         .arg(OtherTitleLength),
+                                     this);
     auto* titleForm = new QFormLayout(titleGroup);
     for (const TitleFieldInfo& info : TitleFieldTable) {
-        auto* edit = new QLineEdit(settings.title[static_cast<std::size_t>(info.field)], titleGroup);
+        auto* edit = new QLineEdit(titleGroup);
+        edit->setMaxLength(titleLength(info.field));
+        edit->setText(settings.title[static_cast<std::size_t>(info.field)]);
         edit->setObjectName(toQString(info.key));
         if (info.field == TitleField::Date) {
             edit->setPlaceholderText(toQString(TodayIsoDate()));
@@ -82,6 +101,9 @@ SheetDialog::SheetDialog(const SheetSettings& settings, QWidget* parent) : QDial
     connect(print, &QPushButton::clicked, this, [this] { finishWith(Print); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        keepOneLine(edit);
+    }
 }
 
 SheetSettings SheetDialog::settings() const

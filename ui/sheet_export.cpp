@@ -16,6 +16,7 @@
 
 #include "sheet/sheet_writer.h"
 #include "sheet/zip_archive.h"
+#include "ui/problem_text.h"
 #include "ui/session.h"
 #include "ui/window_fields.h"
 
@@ -37,8 +38,7 @@ SheetExport::SheetExport(Session& session, QWidget* mainWindow)
     : QObject(mainWindow),
       session_(session),
       mainWindow_(mainWindow),
-      action_(new QAction(QStringLiteral("导出计算书…"), this)),
-      lastDirectory_(QDir::homePath())
+      action_(new QAction(QStringLiteral("导出计算书…"), this))
 {
     action_->setObjectName(QStringLiteral("exportSheetAction"));
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -133,14 +133,52 @@ std::optional<QString> SheetExport::save(const QString& path) const
     const auto format = sheet::FormatOfPath(path);
     const auto built = document();
     if (!format || !built) {
-        return QStringLiteral("计算书须保存为 PDF、HTML 或 Word（.docx）文件。");
+        return QStringLiteral("无法保存 %1：计算书须保存为 PDF、HTML 或 Word（.docx）文件。")
+            .arg(QDir::toNativeSeparators(path));
     }
     if (*format == sheet::SheetFormat::Docx && !sheet::ZipLibraryAvailable()) {
         return QStringLiteral(
-            "保存 Word 文档需要 zip 库 libminizip.so.1（Debian 软件包 libminizip1），本机未安装。"
-            "请安装后再保存，或保存为 PDF 或 HTML。");
+            "无法保存 %1：保存 Word 文档需要 zip 库 libminizip.so.1（Debian 软件包 libminizip1），本机未安装。"
+            "请安装后再保存，或保存为 PDF 或 HTML。")
+            .arg(QDir::toNativeSeparators(path));
     }
-    return sheet::WriteSheet(*built, path, *format);
+    const auto failure = sheet::TryWriteSheet(*built, path, *format);
+    if (!failure) {
+        return std::nullopt;
+    }
+    // Worded as a beam file that cannot be saved.
+    beamfile::BeamFileProblem problem;
+    problem.kind = beamfile::FileProblemKind::CannotWrite;
+    problem.file = QDir::toNativeSeparators(path).toStdString();
+    problem.reason = failure->reason.toStdString();
+    problem.error = failure->code;
+    problem.saving = true;
+    return problemText(problem);
+}
+
+bool SheetExport::exportDespiteFailure(QWidget* parent)
+{
+    const RunRecord* stopped = session_.runs.Stopped();
+    if (stopped == nullptr) {
+        return true;
+    }
+    const QString where =
+        stopped->error_input
+            ? QStringLiteral("读取“%1”时中止").arg(toQString(Describe(*stopped->error_input).caption).trimmed())
+            : QStringLiteral("中止");
+    const QString which =
+        stopped->calculation == Calculation::Capacity ? QStringLiteral("主窗口") : QStringLiteral("裂缝、挠度窗口");
+    QMessageBox box(QMessageBox::Warning, Title,
+                    QStringLiteral("%1最近一次计算没有算完，在%2：%3\n计算书中此后的结果都将写作“—（计算中止）”。"
+                                   "仍要导出吗？")
+                        .arg(which, where, toQString(stopped->error.value_or(std::string()))),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* go = box.addButton(QStringLiteral("仍要导出"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == go;
 }
 
 void SheetExport::exportSheet()
@@ -151,15 +189,17 @@ void SheetExport::exportSheet()
              QStringLiteral("请先在主窗口中按“计算”，计算书描述最近一次计算的截面。"));
         return;
     }
-    if (!runsDescribeTheWindows(parent)) {
-        return;
-    }
     SheetDialog dialog(settings(), parent);
     const int choice = dialog.exec();
     if (choice == QDialog::Rejected) {
         return;
     }
     setSettings(dialog.settings());
+    // Then what was chosen, on runs that describe the windows: 先计算 goes
+    // on to save, preview or print.
+    if (!runsDescribeTheWindows(parent) || !exportDespiteFailure(parent)) {
+        return;
+    }
     switch (choice) {
         case SheetDialog::Save:
             saveWithDialog(parent);
@@ -182,15 +222,20 @@ void SheetExport::saveWithDialog(QWidget* parent)
     if (name.isEmpty()) {
         name = QStringLiteral("计算书");
     }
+    // Beside the beam file, until a sheet has been saved somewhere.
+    QString folder = lastDirectory_;
+    if (folder.isEmpty()) {
+        folder = session_.currentFile().isEmpty() ? QDir::homePath() : QFileInfo(session_.currentFile()).absolutePath();
+    }
     const QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("保存计算书"), QDir(lastDirectory_).filePath(name + QStringLiteral(".pdf")),
+        parent, QStringLiteral("保存计算书"), QDir(folder).filePath(name + QStringLiteral(".pdf")),
         QStringLiteral("PDF 文件 (*.pdf);;HTML 文件 (*.html *.htm);;Word 文档 (*.docx)"));
     if (path.isEmpty()) {
         return;
     }
     lastDirectory_ = QFileInfo(path).absolutePath();
     if (const auto error = save(path)) {
-        tell(parent, QMessageBox::Critical, QStringLiteral("无法保存计算书：") + *error);
+        tell(parent, QMessageBox::Critical, *error);
     }
 }
 

@@ -20,7 +20,9 @@ class Session;
 // saved as PDF, HTML or Word, previewed or printed. The sheet is built from
 // the session's beam state and recorded runs; when the windows show inputs
 // those runs did not read, it says so and offers to calculate first, so the
-// sheet always describes what is on screen.
+// sheet always describes what is on screen, and then goes on with what was
+// chosen in the dialog. A run that failed is named, with the input that
+// stopped it, before a sheet of it is made.
 class SheetExport : public QObject {
     Q_OBJECT
 
@@ -35,8 +37,8 @@ public:
     [[nodiscard]] SheetSettings settings() const;
     void setSettings(const SheetSettings& settings);
 
-    // Writes the sheet, the format by the extension; an error message when it
-    // cannot.
+    // Writes the sheet, the format by the extension; an error message in
+    // Chinese, naming the file, when it cannot.
     [[nodiscard]] std::optional<QString> save(const QString& path) const;
 
 private:
@@ -44,6 +46,8 @@ private:
     // Whether the last runs describe the windows, after offering to
     // calculate when they do not.
     [[nodiscard]] bool runsDescribeTheWindows(QWidget* parent);
+    // Whether to make a sheet of runs that failed, after saying where.
+    [[nodiscard]] bool exportDespiteFailure(QWidget* parent);
     void saveWithDialog(QWidget* parent);
     void preview(QWidget* parent);
     void print(QWidget* parent);

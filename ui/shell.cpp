@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "ui/application_title.h"
+#include "ui/dialog_return.h"
 #include "ui/task_bar.h"
+#include "ui/window_activation.h"
 
 namespace srcbeam::ui {
 
@@ -13,6 +16,10 @@ WindowShell::WindowShell(QWidget* mainWindow, const QList<QWidget*>& secondaryWi
     : QObject(mainWindow), mainWindow_(mainWindow)
 {
     mainWindow_->installEventFilter(this);
+    // The text of the task-bar entry, which some task bars show in place of
+    // the window's caption.
+    mainWindow_->setWindowIconText(applicationTitle());
+    new DialogReturn(this);
     activationOrder_.append(mainWindow_);
     offerActions(mainWindow_);
     for (QWidget* window : secondaryWindows) {
@@ -97,12 +104,14 @@ void WindowShell::mainWindowStateChanged()
         for (QWidget* window : secondaryWindows()) {
             if (window->isVisible()) {
                 hiddenWithMain_.append(window);
+                focusWhenHidden_.insert(window, window->focusWidget());
                 window->hide();
             }
         }
         return;
     }
     const QList<QPointer<QWidget>> back = std::exchange(hiddenWithMain_, {});
+    const QHash<QWidget*, QPointer<QWidget>> focus = std::exchange(focusWhenHidden_, {});
     // The window manager has just restored and activated the main window;
     // the others come back behind it without taking the focus (which a
     // window manager would refuse or turn into a call for attention), in
@@ -113,6 +122,9 @@ void WindowShell::mainWindowStateChanged()
             window->setAttribute(Qt::WA_ShowWithoutActivating);
             window->show();
             window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+            if (const QPointer<QWidget> had = focus.value(window); had && had->window() == window) {
+                had->setFocus(Qt::ActiveWindowFocusReason);
+            }
             if (!window->isMinimized()) {
                 window->raise();
             }
@@ -120,6 +132,10 @@ void WindowShell::mainWindowStateChanged()
     }
     if (!back.isEmpty()) {
         mainWindow_->raise();
+        // Mapping the others may draw the window manager's focus to one of
+        // them (icewm does); the user restored the main window and types
+        // into it.
+        activateForUser(mainWindow_);
     }
 }
 
@@ -163,7 +179,7 @@ void bringToFront(QWidget* window)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     }
     window->raise();
-    window->activateWindow();
+    activateForUser(window);
 }
 
 }  // namespace srcbeam::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,11 @@ private:
     QWidget* mainWindow_;
     QList<QPointer<QWidget>> secondaryWindows_;
     QList<QPointer<QWidget>> hiddenWithMain_;
+    // The control each of those had the focus on: a window manager may
+    // activate a window just hidden (icewm passes the focus on from the
+    // minimised main window), and Qt then moves its focus to the next
+    // control, since the one it had is no longer visible.
+    QHash<QWidget*, QPointer<QWidget>> focusWhenHidden_;
     // Every window, the one activated last at the end.
     QList<QPointer<QWidget>> activationOrder_;
     // An action may go before the shell, with the object that offers it.

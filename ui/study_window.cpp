@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -33,9 +34,11 @@
 #include "study_charts/study_chart.h"
 #include "table/study_table.h"
 #include "ui/environment_box.h"
+#include "ui/one_line_text.h"
 #include "ui/problem_text.h"
 #include "ui/shell.h"
 #include "ui/study_table_model.h"
+#include "ui/tab_separated_text.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -67,6 +70,26 @@ std::vector<std::string> splitList(const QString& text)
         values.push_back(toStd(part.trimmed()));
     }
     return values;
+}
+
+// A point that stopped on an input the study does not vary: that input's
+// text is the same at every point, so every point stops on it alike.
+const study::StudyPoint* stoppedOnFixedInput(const study::Study& study)
+{
+    for (const study::StudyPoint& point : study.Points()) {
+        const auto& input = point.outcome.error_input;
+        if (input && study.Base().Has(*input) &&
+            study::PointInputs(study.Base(), study.Values(), point.value).Text(*input) == study.Base().Text(*input)) {
+            return &point;
+        }
+    }
+    return nullptr;
+}
+
+bool everyPointSatisfied(const study::Study& study)
+{
+    return std::all_of(study.Points().begin(), study.Points().end(),
+                       [](const study::StudyPoint& point) { return point.checks.verdict == Verdict::Satisfied; });
 }
 
 }  // namespace
@@ -116,7 +139,10 @@ StudyWindow::StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWin
     range->addWidget(toEdit_, 1, 3);
     range->addWidget(new QLabel(QStringLiteral("步长"), rangeBox), 1, 4);
     range->addWidget(stepEdit_, 1, 5);
-    range->addWidget(new QLabel(QStringLiteral("或取值列表"), rangeBox), 2, 0);
+    // The separator follows the decimal separator, so the label says which.
+    const QString separator = toQString(study::ListSeparator());
+    range->addWidget(new QLabel(QStringLiteral("或取值列表（以“%1”分隔）").arg(separator), rangeBox), 2, 0);
+    listEdit_->setPlaceholderText(QStringLiteral("如 400%1 500%1 600").arg(separator));
     range->addWidget(listEdit_, 2, 1, 1, 5);
 
     auto* checkBox = new QGroupBox(QStringLiteral("验算（可不填）"), this);
@@ -152,7 +178,8 @@ StudyWindow::StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWin
 
     runButton_ = new QPushButton(QStringLiteral("计算"), this);
     cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
-    copyButton_ = new QPushButton(QStringLiteral("复制表格 (CSV)"), this);
+    copyButton_ = new QPushButton(QStringLiteral("复制表格"), this);
+    copyButton_->setToolTip(QStringLiteral("以制表符分隔，可直接粘贴到电子表格；另附 CSV 格式"));
     exportButton_ = new QPushButton(QStringLiteral("导出图表…"), this);
     runButton_->setObjectName(QStringLiteral("run"));
     cancelButton_->setEnabled(false);
@@ -211,6 +238,11 @@ StudyWindow::StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWin
     connect(copyButton_, &QPushButton::clicked, this, &StudyWindow::copyTable);
     connect(exportButton_, &QPushButton::clicked, this, &StudyWindow::exportCharts);
     connect(inputBox_, &QComboBox::currentIndexChanged, this, &StudyWindow::variedInputChanged);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        keepOneLine(edit);
+        // Enter in any field runs the study, as 计算 would.
+        connect(edit, &QLineEdit::returnPressed, this, &StudyWindow::run);
+    }
     variedInputChanged();
 }
 
@@ -354,6 +386,10 @@ void StudyWindow::runSlice()
         ran += study_->RunNext(16);
     }
     progress_->setValue(static_cast<int>(study_->Points().size()));
+    if (const study::StudyPoint* stopped = stoppedOnFixedInput(*study_)) {
+        stopOnFixedInput(*stopped);
+        return;
+    }
     if (study_->Finished()) {
         finish(false);
     }
@@ -364,6 +400,23 @@ void StudyWindow::cancel()
     if (isRunning()) {
         finish(true);
     }
+}
+
+void StudyWindow::stopOnFixedInput(const study::StudyPoint& point)
+{
+    slices_->stop();
+    progress_->setVisible(false);
+    runButton_->setEnabled(true);
+    cancelButton_->setEnabled(false);
+    const Input input = *point.outcome.error_input;
+    const QString window =
+        Describe(input).window == Window::Main ? QStringLiteral("主窗口") : QStringLiteral("裂缝、挠度窗口");
+    clearResults();
+    const QString error = toQString(point.outcome.error.value_or(std::string()));
+    status_->setText(QStringLiteral("未能分析：%1的“%2”使每个取值的计算都中止%3")
+                         .arg(window, toQString(Describe(input).caption).trimmed(),
+                              error.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + error));
+    emit finished();
 }
 
 void StudyWindow::finish(bool canceled)
@@ -377,7 +430,14 @@ void StudyWindow::finish(bool canceled)
     QString status = canceled ? QStringLiteral("已取消：计算了 %1 / %2 个点").arg(done).arg(total)
                               : QStringLiteral("计算了 %1 个点").arg(done);
     const bool sections = study_->Values().sections;
-    if (study_->FirstSatisfied()) {
+    if (!sections && !canceled && study_->FirstSatisfied() == std::size_t{0}) {
+        // The first value passes: the smallest passing value may lie below
+        // the range, so none is named.
+        status += everyPointSatisfied(*study_)
+                      ? QStringLiteral("；范围内各值均满足（起点以下未计算）")
+                      : QStringLiteral("；起点 %1 即满足（起点以下未计算），但范围内并非各值均满足")
+                            .arg(toQString(study::PassingValueText(*study_)));
+    } else if (study_->FirstSatisfied()) {
         status += (sections ? QStringLiteral("；最轻的满足截面 ") : QStringLiteral("；最小满足值 ")) +
                   toQString(study::PassingValueText(*study_));
         if (const auto governing = study::GoverningCheck(*study_)) {
@@ -421,8 +481,13 @@ void StudyWindow::copyTable()
     table::CsvWriter writer([&csv](std::string_view bytes) { csv += bytes; });
     (void)table::WriteStudyTable(*study_, writer);
     writer.Finish();
-    QApplication::clipboard()->setText(toQString(csv));
-    status_->setText(QStringLiteral("表格已复制为 CSV"));
+    // A spreadsheet pastes plain text split at tabs into cells; the CSV
+    // rides along for programs that ask for it by type.
+    auto* copied = new QMimeData;
+    copied->setText(tabSeparatedStudyTable(*study_));
+    copied->setData(QStringLiteral("text/csv"), QByteArray::fromStdString(csv));
+    QApplication::clipboard()->setMimeData(copied);
+    status_->setText(QStringLiteral("表格已复制（以制表符分隔，可粘贴到电子表格）"));
 }
 
 void StudyWindow::exportCharts()
@@ -458,6 +523,21 @@ void StudyWindow::exportCharts()
         written.append(file);
     }
     status_->setText(QStringLiteral("已导出 ") + written.join(QStringLiteral("、")));
+}
+
+void StudyWindow::takeChecks(const CheckTexts& checks)
+{
+    for (const CheckInputInfo& info : CheckInputTable) {
+        const auto& text = checks.Given(info.input);
+        if (!text) {
+            continue;
+        }
+        if (QLineEdit* edit = checkEdits_[static_cast<qsizetype>(Index(info.input))]) {
+            edit->setText(toQString(*text));
+        } else if (const auto environment = ParseEnvironment(*text)) {
+            environmentBox_->setCurrentText(toQString(EnvironmentName(*environment)));
+        }
+    }
 }
 
 void installStudyWindow(WindowShell& shell, QWidget* mainWindow, QWidget* crackWindow)

@@ -41,6 +41,9 @@ public:
     void cancel();
     void copyTable();
     void exportCharts();
+    // Shows the design actions and limits given elsewhere in the session
+    // (the sheet dialog, a beam file) in the check fields.
+    void takeChecks(const CheckTexts& checks);
 
     // The study last run (or being run); none before the first run.
     [[nodiscard]] const study::Study* currentStudy() const { return study_.get(); }
@@ -53,6 +56,8 @@ signals:
 private:
     void runSlice();
     void finish(bool canceled);
+    // Ends a run whose points stop on an input it does not vary.
+    void stopOnFixedInput(const study::StudyPoint& point);
     void showCharts();
     void variedInputChanged();
     // Charts, table and the commands on them go when a run is refused, so

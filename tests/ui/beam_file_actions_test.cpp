@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <fstream>
 
@@ -60,6 +62,41 @@ struct WindowsWithFiles : Windows {
         QTest::mouseClick(control1<QPushButton>("Button1"), Qt::LeftButton);
         QTest::mouseClick(control2<QPushButton>("Button1"), Qt::LeftButton);
     }
+};
+
+// Answers the next message box with the button of this text, recording what
+// it asked; none when no box comes.
+struct BoxAnswer {
+    QString text;
+    QStringList buttons;
+    int count = 0;
+
+    explicit BoxAnswer(const QString& button)
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                return;
+            }
+            ++count;
+            text = box->text();
+            buttons.clear();
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* candidate : box->buttons()) {
+                buttons << candidate->text();
+                chosen = candidate->text() == button ? candidate : chosen;
+            }
+            if (chosen != nullptr) {
+                chosen->click();
+            } else {
+                box->reject();
+            }
+        });
+        timer.start();
+    }
+
+    QTimer timer;
 };
 
 const QStringList WorkedExample = {"h=600",  "b=300",        "hs=400",         "bs=200", "tf=14",  "tw=10",
@@ -289,6 +326,104 @@ private slots:
         QTRY_COMPARE(w.field(Input::Depth), QStringLiteral("555"));
         QCOMPARE(w.field(Input::Span), QStringLiteral("7"));
         QCOMPARE(w.field(Input::ShortTermMoment), QString());
+    }
+
+    // 打开, a recent file or a drop asks before it replaces inputs that
+    // differ from their file; unchanged inputs are replaced without a word.
+    void replacingChangedInputsAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("保存") << "保存" << true << true;
+        QTest::newRow("不保存") << "不保存" << true << false;
+        QTest::newRow("取消") << "取消" << false << false;
+    }
+
+    void replacingChangedInputsAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, opened);
+        QFETCH(bool, savedFirst);
+        srcbeam::test::SeparatorGuard separator(".");
+        srcbeam::beamfile::BeamFile other;
+        other.inputs.Set(Input::Depth, "555");
+        const QString otherPath = folder_.filePath(QStringLiteral("other.srcbeam"));
+        srcbeam::beamfile::WriteBeamFile(otherPath.toStdString(), other);
+        const QString ownPath = folder_.filePath(QStringLiteral("own-%1.srcbeam").arg(QTest::currentDataTag()));
+
+        WindowsWithFiles w;
+        {
+            // Nothing typed yet: nothing to ask.
+            const BoxAnswer none(QStringLiteral("取消"));
+            QVERIFY(w.files.replaceWithFile(otherPath));
+            QCOMPARE(none.count, 0);
+        }
+        w.typeWorkedExample();
+        QVERIFY(w.files.saveFile(ownPath));
+        w.typeInto(w.control1("LabeledEdit1"), QStringLiteral("650"));
+        const BoxAnswer box(answer);
+        QCOMPARE(w.files.replaceWithFile(otherPath), opened);
+        QCOMPARE(box.count, 1);
+        QVERIFY2(box.text.contains(QStringLiteral("own-")), qPrintable(box.text));
+        QStringList buttons = box.buttons;
+        buttons.sort();
+        QStringList expected{"保存", "不保存", "取消"};
+        expected.sort();
+        QCOMPARE(buttons, expected);
+        QCOMPARE(w.field(Input::Depth), opened ? QStringLiteral("555") : QStringLiteral("650"));
+        const auto own = srcbeam::beamfile::ReadBeamFile(ownPath.toStdString());
+        QCOMPARE(own.inputs.Text(Input::Depth), std::string(savedFirst ? "650" : "600"));
+    }
+
+    void theMenuNamesTheFileAndWhetherItChanged()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        WindowsWithFiles w;
+        // Right-clicks the window's background and reads the menu's entry.
+        const auto described = [&w] {
+            QString text;
+            QTimer::singleShot(0, [&text] {
+                QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                for (const QAction* action : menu->actions()) {
+                    if (action->objectName() == QStringLiteral("currentFileAction")) {
+                        text = action->text();
+                    }
+                }
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w.form1.mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(&w.form1, &event);
+            return text;
+        };
+        QCOMPARE(described(), QStringLiteral("当前：新的梁"));
+        w.typeInto(w.control1("LabeledEdit1"), QStringLiteral("600"));
+        QCOMPARE(described(), QStringLiteral("当前：新的梁（未保存）"));
+        const QString path = folder_.filePath(QStringLiteral("named.srcbeam"));
+        QVERIFY(w.files.saveFile(path));
+        QCOMPARE(described(), QStringLiteral("当前：named.srcbeam"));
+        w.typeInto(w.control1("LabeledEdit2"), QStringLiteral("300"));
+        QCOMPARE(described(), QStringLiteral("当前：named.srcbeam（已修改）"));
+        // The windows' captions stay theirs.
+        QCOMPARE(w.form1.windowTitle(), QStringLiteral("型钢混凝土梁"));
+        QCOMPARE(w.form2.windowTitle(), QStringLiteral("裂缝、挠度"));
+    }
+
+    void aSecondFileOnTheCommandLineIsExplained()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        srcbeam::beamfile::BeamFile first;
+        first.inputs.Set(Input::Depth, "555");
+        const QString firstPath = folder_.filePath(QStringLiteral("first.srcbeam"));
+        srcbeam::beamfile::WriteBeamFile(firstPath.toStdString(), first);
+        WindowsWithFiles w;
+        ErrorBoxCatcher catcher;
+        w.files.openCommandLineFiles({firstPath, QStringLiteral("second.srcbeam")});
+        QCOMPARE(catcher.count, 1);
+        QCOMPARE(catcher.text,
+                 QStringLiteral("srcbeam 一次只打开一个梁文件；打开了 %1，没有打开 second.srcbeam").arg(firstPath));
+        QCOMPARE(w.field(Input::Depth), QStringLiteral("555"));
     }
 
 private:

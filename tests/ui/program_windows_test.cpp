@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "ui/about_dialog.h"
 #include "ui/serviceability_window.h"
 #include "ui/session.h"
+#include "ui/study_window.h"
 #include "ui/window_fields.h"
 
 using namespace srcbeam;
@@ -191,6 +193,29 @@ private slots:
         }
         QVERIFY(saysTheMethod);
         dialogs.front()->close();
+    }
+
+    void theStudyOpensOnTheSessionsDesignActions()
+    {
+        // As a beam file or the sheet dialog leaves them.
+        Session session;
+        ProgramWindows windows(session);
+        windows.mainWindow().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.mainWindow()));
+        session.checks.Set(CheckInput::DesignMoment, "500");
+        session.checks.Set(CheckInput::Environment, "二a");
+        QTest::keyClick(&windows.mainWindow(), Qt::Key_T, Qt::ControlModifier);
+        QWidget* study = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            study = qobject_cast<StudyWindow*>(widget) != nullptr && widget->isVisible() ? widget : study;
+        }
+        QVERIFY(study != nullptr);
+        QCOMPARE(study->findChild<QLineEdit*>(QStringLiteral("design-moment"))->text(), QStringLiteral("500"));
+        QCOMPARE(study->findChild<QComboBox*>(QStringLiteral("environment"))->currentText(), QStringLiteral("二a"));
+        // Set again when the entry brings the window back.
+        session.checks.Set(CheckInput::DesignShear, "700");
+        QTest::keyClick(&windows.mainWindow(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(study->findChild<QLineEdit*>(QStringLiteral("design-shear"))->text(), QStringLiteral("700"));
     }
 };
 

@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +15,8 @@
 #include <functional>
 
 #include "beamfile/beam_file.h"
+#include "sheet/sheet_pages.h"
+#include "tests/ui/error_box_catcher.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/beam_file_actions.h"
@@ -138,28 +143,68 @@ private slots:
                  QCOMPARE(saved.title.Text(srcbeam::TitleField::Member), std::string("KL-1"));
                  QVERIFY(!w.session.differsFromFile());
              }},
-            {"after opening another beam the sheet says so and calculates first",
+            {"after opening another beam the sheet says so, calculates first and then prints",
              [](WindowsWithSheetAndFiles& w) {
                  QVERIFY(w.files.openFile(w.writeFile("c.srcbeam", "600")));
                  w.calculate();
                  QVERIFY(w.files.openFile(w.writeFile("d.srcbeam", "700")));
                  QString question;
-                 bool dialogShown = false;
+                 QString printing;
                  pressCtrlP(w.form1, [&](QWidget* modal) {
-                     auto* box = qobject_cast<QMessageBox*>(modal);
-                     QVERIFY(box != nullptr);
-                     question = box->text();
-                     QTimer::singleShot(0, [&dialogShown] {
-                         QTRY_VERIFY(qobject_cast<SheetDialog*>(QApplication::activeModalWidget()) != nullptr);
-                         dialogShown = true;
-                         qobject_cast<SheetDialog*>(QApplication::activeModalWidget())->reject();
+                     auto* dialog = qobject_cast<SheetDialog*>(modal);
+                     QVERIFY(dialog != nullptr);
+                     // 打印…, then the question, then the print dialog.
+                     QTimer::singleShot(0, [&] {
+                         QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         question = box->text();
+                         QTimer::singleShot(0, [&printing] {
+                             QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr);
+                             printing = QApplication::activeModalWidget()->windowTitle();
+                             qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+                         });
+                         clickButton(box, QStringLiteral("先计算"));
                      });
-                     clickButton(box, QStringLiteral("先计算"));
+                     clickButton(dialog, QStringLiteral("打印…"));
                  });
                  QVERIFY2(question.contains(QStringLiteral("截面高度")), qPrintable(question));
-                 QVERIFY(dialogShown);
+                 QVERIFY(!printing.isEmpty());
                  QVERIFY(w.session.changedSinceRuns().empty());
                  QCOMPARE(w.control1("LabeledEdit11")->text(), QStringLiteral("750.188120702446"));
+             }},
+            {"a failed run is named, with its input, before a sheet is made of it",
+             [](WindowsWithSheetAndFiles& w) {
+                 QVERIFY(w.files.openFile(w.writeFile("f.srcbeam", "600")));
+                 w.typeInto(w.control1("LabeledEdit2"), QStringLiteral("3OO"));
+                 {
+                     const ErrorBoxCatcher errors;
+                     w.calculate();
+                     QCOMPARE(errors.count, 1);
+                 }
+                 QString warning;
+                 bool saveDialog = false;
+                 pressCtrlP(w.form1, [&](QWidget* modal) {
+                     auto* dialog = qobject_cast<SheetDialog*>(modal);
+                     QVERIFY(dialog != nullptr);
+                     QTimer::singleShot(0, [&] {
+                         QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         warning = box->text();
+                         QTimer::singleShot(50, [&saveDialog] {
+                             saveDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+                             if (saveDialog) {
+                                 qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+                             }
+                         });
+                         clickButton(box, QStringLiteral("取消"));
+                     });
+                     clickButton(dialog, QStringLiteral("保存…"));
+                 });
+                 QVERIFY2(
+                     warning.startsWith(QStringLiteral("主窗口最近一次计算没有算完，在读取“截面宽度”时中止：'3OO'")),
+                     qPrintable(warning));
+                 QVERIFY(warning.contains(QStringLiteral("仍要导出吗？")));
+                 QVERIFY(!saveDialog);
              }},
             {"a check text that cannot be used is told in Chinese, by its caption",
              [](WindowsWithSheetAndFiles& w) {
@@ -246,11 +291,39 @@ private slots:
             QVERIFY2(page.contains(QStringLiteral("<td>") + result->text() + QStringLiteral("</td>")),
                      qPrintable(result->text()));
         }
-        QVERIFY(w.sheetExport.save(dir.filePath(QStringLiteral("sheet.odt"))).has_value());
+        QCOMPARE(w.sheetExport.save(dir.filePath(QStringLiteral("sheet.odt"))),
+                 QStringLiteral("无法保存 %1：计算书须保存为 PDF、HTML 或 Word（.docx）文件。")
+                     .arg(dir.filePath(QStringLiteral("sheet.odt"))));
+        // A file that cannot be written is told in Chinese, by its name.
+        const QString nowhere = dir.filePath(QStringLiteral("missing/sheet.pdf"));
+        QCOMPARE(w.sheetExport.save(nowhere), QStringLiteral("无法保存 %1：文件或文件夹不存在。").arg(nowhere));
 
         // A new capacity run is a new section: the crack results are dropped.
         QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
         QVERIFY(!w.runs.serviceability);
+    }
+
+    void titleTextsAreAsLongAsTheSheetHolds()
+    {
+        SheetSettings settings;
+        settings.title[static_cast<std::size_t>(srcbeam::TitleField::Project)] = QString(10000, QChar(0x5DE5));
+        settings.title[static_cast<std::size_t>(srcbeam::TitleField::Member)] = QString(100, QLatin1Char('K'));
+        SheetDialog dialog(settings, nullptr);
+        QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("project"))->text().size(), 24);
+        QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("member"))->text().size(), 16);
+        QCOMPARE(dialog.findChild<QGroupBox*>()->title(),
+                 QStringLiteral("图签（工程名称至多 24 字，其余各项至多 16 字）"));
+        // What the page header then holds: its own words and both texts on one line.
+        WindowsWithSheet w;
+        w.typeWorkedExample();
+        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
+        w.sheetExport.setSettings(dialog.settings());
+        const auto document = w.sheetExport.document();
+        QVERIFY(document.has_value());
+        QFont font = srcbeam::sheet::PageFont(8);
+        const QFontMetricsF metrics(font);
+        QVERIFY(metrics.horizontalAdvance(QString::fromStdString(document->header)) <
+                metrics.horizontalAdvance(QString(61, QChar(0x5DE5))));
     }
 
     void badCheckValueKeepsTheDialogOpen()

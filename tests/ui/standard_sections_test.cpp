@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLabel>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -232,6 +233,12 @@ private slots:
         QVERIFY(files.openFile(write("section.srcbeam", R"("h": "800", "section": "hn600x200x11x17")")));
         QCOMPARE(w.steelFields(), (QStringList{"600", "200", "11", "17"}));
         QCOMPARE(w.control1("LabeledEdit1")->text(), QStringLiteral("800"));
+        // Remembered among the recent files of the test run's own settings,
+        // never of the user who runs the tests.
+        QCOMPARE(files.recentFiles().front(),
+                 QFileInfo(folder.filePath(QStringLiteral("section.srcbeam"))).absoluteFilePath());
+        const QString settingsFile = QSettings(QStringLiteral("srcbeam"), QStringLiteral("srcbeam")).fileName();
+        QVERIFY2(settingsFile.startsWith(uiTestHome() + QLatin1Char('/')), qPrintable(settingsFile));
     }
 
     void cancelLeavesTheFields()

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTableView>
@@ -15,6 +16,7 @@
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/sheet_dialog.h"
+#include "ui/window_fields.h"
 
 namespace {
 
@@ -106,8 +108,17 @@ private slots:
         QCOMPARE(w.control1("LabeledEdit1")->text(), QStringLiteral("600"));
         QCOMPARE(w.control1("LabeledEdit11")->text(), QString());
 
+        // For a spreadsheet, cells split by tabs; the CSV rides along.
         window->copyTable();
-        const QString csv = QApplication::clipboard()->text();
+        const QString cells = QApplication::clipboard()->text();
+        QVERIFY(cells.startsWith(QStringLiteral("h\tb\t")));
+        QCOMPARE(cells.count(QStringLiteral("\r\n")), 26);
+        const QStringList rows = cells.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (const QString& row : rows) {
+            QCOMPARE(row.count(QLatin1Char('\t')), rows.front().count(QLatin1Char('\t')));
+        }
+        QVERIFY(rows[9].startsWith(QStringLiteral("600\t300\t")));
+        const QString csv = QString::fromUtf8(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/csv")));
         QVERIFY(csv.startsWith(QStringLiteral("h,b,")));
         QCOMPARE(csv.count(QStringLiteral("\r\n")), 26);
     }
@@ -181,7 +192,7 @@ private slots:
         QVERIFY(window->chartViews().isEmpty());
         QVERIFY(window->currentStudy() == nullptr);
         QCOMPARE(window->findChild<QTableView*>()->model()->rowCount(), 0);
-        for (const QString& command : {QStringLiteral("复制表格 (CSV)"), QStringLiteral("导出图表…")}) {
+        for (const QString& command : {QStringLiteral("复制表格"), QStringLiteral("导出图表…")}) {
             for (const QPushButton* button : window->findChildren<QPushButton*>()) {
                 if (button->text() == command) {
                     QVERIFY(!button->isEnabled());
@@ -239,6 +250,53 @@ private slots:
         QVERIFY(!window->isRunning());
         QVERIFY(window->currentStudy() == nullptr);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(), QStringLiteral("步长不能为 0"));
+    }
+
+    void aRangeThatPassesFromItsStartSaysSo()
+    {
+        StudyWindows w;
+        StudyWindow* window = w.runWorkedExample();
+        // 600 to 1000 mm all pass 500 kN·m; 450 mm is no smallest value.
+        StudyWindows::setRange(*window, QStringLiteral("600"), QStringLiteral("1000"), QStringLiteral("100"));
+        StudyWindows::runToEnd(*window);
+        QCOMPARE(StudyWindows::status(*window), QStringLiteral("计算了 5 个点；范围内各值均满足（起点以下未计算）"));
+    }
+
+    void aBadFieldStopsTheStudyWithOneMessage()
+    {
+        StudyWindows w;
+        w.typeWorkedExample();
+        w.typeInto(w.control1("LabeledEdit2"), QStringLiteral("3OO"));
+        StudyWindow* window = w.open();
+        StudyWindows::setRange(*window, QStringLiteral("400"), QStringLiteral("1000"), QStringLiteral("25"));
+        window->findChild<QLineEdit*>(QStringLiteral("design-moment"))->setText(QStringLiteral("500"));
+        StudyWindows::runToEnd(*window);
+        const QString status = StudyWindows::status(*window);
+        QVERIFY2(status.startsWith(QStringLiteral("未能分析：主窗口的“截面宽度”使每个取值的计算都中止")),
+                 qPrintable(status));
+        QVERIFY(!status.contains(QStringLiteral("没有满足")));
+        QCOMPARE(window->findChild<QTableView*>()->model()->rowCount(), 0);
+        QVERIFY(window->chartViews().isEmpty());
+    }
+
+    void theListSeparatorIsShownAndEnterRuns()
+    {
+        StudyWindows w;
+        w.typeWorkedExample();
+        StudyWindow* window = w.open();
+        bool labelled = false;
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            labelled = labelled ||
+                       label->text() ==
+                           QStringLiteral("或取值列表（以“%1”分隔）").arg(toQString(srcbeam::study::ListSeparator()));
+        }
+        QVERIFY(labelled);
+        auto* list = window->findChild<QLineEdit*>(QStringLiteral("list"));
+        list->setText(QStringLiteral("500") + toQString(srcbeam::study::ListSeparator()) + QStringLiteral("600"));
+        QSignalSpy finished(window, &StudyWindow::finished);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(window->currentStudy()->Points().size(), std::size_t{2});
     }
 
     void cancelKeepsThePointsAlreadyCalculated()

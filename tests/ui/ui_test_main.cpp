@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 
@@ -9,6 +11,16 @@
 // Qt Test.
 int main(int argc, char* argv[])
 {
+    // No test reaches the user's own settings (the recent files) or home
+    // folder: both are a folder of the run's own, set before anything reads
+    // them.
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        return 1;
+    }
+    uiTestHome() = home.path();
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
     srcbeam::ui::SrcbeamApplication app(argc, argv);
     const char* only = nullptr;
     if (argc > 1 && argv[1][0] != '-') {
@@ -33,4 +45,10 @@ std::vector<std::unique_ptr<QObject>>& uiTests()
 {
     static std::vector<std::unique_ptr<QObject>> tests;
     return tests;
+}
+
+QString& uiTestHome()
+{
+    static QString home;
+    return home;
 }

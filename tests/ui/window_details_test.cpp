@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QClipboard>
 #include <QTest>
 #include <QWindow>
 
+#include "tests/ui/error_box_catcher.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/beam_file_actions.h"
@@ -72,6 +74,58 @@ private slots:
         QCOMPARE(depth->text().size(), 32768);
     }
 
+    void aPastedCellKeepsItsFirstLine_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("after");
+        // A cell copied from a spreadsheet ends in a line break; a range of
+        // cells brings one line per row.
+        QTest::newRow("LF") << "600\n"
+                            << "" << 0 << "600";
+        QTest::newRow("CRLF") << "600\r\n"
+                              << "" << 0 << "600";
+        QTest::newRow("two rows") << "600\n700\n"
+                                  << "" << 0 << "600";
+        QTest::newRow("into a text") << "600\n700\n"
+                                     << "12" << 1 << "16002";
+        QTest::newRow("one line") << "600"
+                                  << "" << 0 << "600";
+    }
+
+    void aPastedCellKeepsItsFirstLine()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, after);
+        Windows w;
+        QApplication::clipboard()->setText(clipboard);
+        // An edit box of either window and a combo box's edit field.
+        QLineEdit* depth = w.control1("LabeledEdit1");
+        QLineEdit* span = w.control2("LabeledEdit3");
+        QLineEdit* count = w.combo("ComboBox5")->lineEdit();
+        for (QLineEdit* edit : {depth, span, count}) {
+            edit->setText(before);
+            edit->setFocus();
+            edit->setCursorPosition(cursor);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->text(), after);
+            QCOMPARE(edit->cursorPosition(), cursor + 3);
+        }
+        // The number pasted is the number calculated.
+        w.typeWorkedExample();
+        depth->setText(before);
+        depth->setCursorPosition(cursor);
+        depth->paste();
+        count->setText(QStringLiteral("4"));
+        const ErrorBoxCatcher errors;
+        QTest::mouseClick(w.control1<QPushButton>("Button1"), Qt::LeftButton);
+        QCOMPARE(errors.count, 0);
+        QVERIFY(!w.control1("LabeledEdit11")->text().isEmpty());
+    }
+
     void typingAtStartReplacesTheConcreteGrade()
     {
         Windows w;
@@ -129,7 +183,8 @@ private slots:
         w.shell.addMenuGroup({sheet.action()});
         installStudyWindow(w.shell, &w.form1, &w.form2);
         const QList<QStringList> groups = {
-            {QStringLiteral("打开…"), QStringLiteral("保存"), QStringLiteral("另存为…"), QStringLiteral("最近的文件")},
+            {QStringLiteral("当前：新的梁"), QStringLiteral("打开…"), QStringLiteral("保存"), QStringLiteral("另存为…"),
+             QStringLiteral("最近的文件")},
             {QStringLiteral("导出计算书…")},
             {QStringLiteral("参数分析…")},
         };
