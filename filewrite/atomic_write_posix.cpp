@@ -272,8 +272,11 @@ std::pair<std::string, int> CreateTemporaryBeside(const std::string& target, uns
 // set-id bits of. All before the first byte is written.
 void KeepOwnerAndMode(int fd, const struct stat& old, const std::string& temporary)
 {
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        // Where neither may be given the file stays the writer's, as one it
+        // made would be.
+        [[maybe_unused]] const bool given =
+            ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
     }
     if (::fchmod(fd, old.st_mode & 07777) != 0) {
         Fail("cannot set the permissions of " + temporary);
