@@ -183,9 +183,11 @@ may be shortened while it names only one, as --dec for --decimal-separator;
                            LC_NUMERIC or LANG); not a digit, sign, e, E,
                            blank or control character
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
-                           standard input; header row of the keys above; the
-                           check and title keys given as arguments apply to
-                           every row unless a column gives them
+                           standard input; header row of the keys above (any
+                           letter case, blanks around them ignored); ';'
+                           between the fields when the header has no comma;
+                           the check and title keys given as arguments apply
+                           to every row unless a column gives them
   --jobs N                 with --csv, run the rows on N threads (default: one
                            per core); the output is the same for every N
 )" +
