@@ -15,6 +15,7 @@ public:
 void RunInRecord(BeamRecord& record, const CheckSettings& settings, RecordDetail detail, CheckDetail checks)
 {
     record.settings = settings;
+    record.covers = PlaceCovers(record.beam.inputs);
     DiscardResults discard;
     const bool serviceability = record.ServiceabilityRequested();
     try {
@@ -37,7 +38,9 @@ CheckReport CheckRuns(const CheckSettings& settings, const BeamRuns& runs, bool 
 {
     const BeamOutcome outcome = runs.Outcome();
     const RunRecord* serviceability = runs.serviceability ? &*runs.serviceability : nullptr;
-    return EvaluateChecks(settings, {outcome, serviceability_requested, StoredSpan(serviceability, state)});
+    const RunRecord* capacity = runs.capacity ? &*runs.capacity : nullptr;
+    return EvaluateChecks(settings, {outcome, serviceability_requested, StoredSpan(serviceability, state),
+                                     SectionMisfitOf(state, capacity)});
 }
 
 BeamRecord RunCase(BeamCase beam, RecordDetail detail, CheckDetail checks)

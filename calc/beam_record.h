@@ -8,6 +8,7 @@
 
 #include "calc/beam_case.h"
 #include "calc/beam_state.h"
+#include "calc/cover_placement.h"
 #include "calc/design_checks.h"
 #include "calc/recorded_run.h"
 
@@ -20,6 +21,7 @@ enum class CheckDetail { Evaluated, Skipped };
 struct BeamRecord {
     BeamCase beam;
     std::optional<Problem> problem;  // the case did not run
+    CoverPlacement covers;           // as and as' the runner placed in the case
     TBeamState state;
     BeamRuns runs;
     std::optional<CheckSettings> settings;  // when the check texts could be read
@@ -30,7 +32,8 @@ struct BeamRecord {
     [[nodiscard]] BeamOutcome Outcome() const { return runs.Outcome(); }
 };
 
-// Validates the case and, when it can run, runs the capacity calculation and,
+// Validates the case and, when it can run, places the covers not given
+// (PlaceCovers), runs the capacity calculation and,
 // when a load is given and the capacity run did not fail, the serviceability
 // calculation, on a fresh beam state; then evaluates the checks.
 [[nodiscard]] BeamRecord RunCase(BeamCase beam, RecordDetail detail = RecordDetail::Steps,

@@ -234,6 +234,7 @@ double DeflectionLimitUsed(const CheckSettings& settings, double span_mm) noexce
 CheckReport EvaluateChecks(const CheckSettings& settings, const CheckedBeam& beam)
 {
     CheckReport report;
+    report.misfit = beam.misfit;
     if (settings.design_moment) {
         report.lines.push_back(CapacityCheck(Check::Bending, *settings.design_moment, beam.outcome, Result::Bending));
     }
@@ -246,6 +247,19 @@ CheckReport EvaluateChecks(const CheckSettings& settings, const CheckedBeam& bea
                                                 ? settings.deflection_limit
                                                 : std::optional(DeflectionLimitForSpan(*beam.span_mm));
         report.lines.push_back(LimitCheck(Check::Deflection, beam.outcome, Result::Deflection, limit));
+    }
+
+    // A section that cannot exist has no verdict, even with nothing to check.
+    if (report.misfit) {
+        // The values stay for the reader; no ratio compares them.
+        const std::string reason = MisfitChinese(*report.misfit);
+        for (CheckLine& line : report.lines) {
+            line.ratio.reset();
+            line.state = CheckState::NotApplicable;
+            line.reason = reason;
+        }
+        report.verdict = Verdict::NotApplicable;
+        return report;
     }
 
     // A check that is exceeded decides the verdict even when another has no
@@ -273,6 +287,8 @@ std::string CheckReport::VerdictLine() const
             return "满足";
         case Verdict::NothingToCheck:
             return "无验算项";
+        case Verdict::NotApplicable:
+            return "不适用 " + MisfitEnglish(*misfit);
         case Verdict::NotSatisfied:
         case Verdict::CannotCheck:
             break;
@@ -295,6 +311,8 @@ std::string CheckReport::Conclusion() const
             return "结论：各项验算均满足要求。";
         case Verdict::NothingToCheck:
             return "结论：未给出设计内力，也未进行正常使用验算，无验算项。";
+        case Verdict::NotApplicable:
+            return "结论：" + MisfitChinese(*misfit) + "，截面不能成立，各项验算均不适用。";
         case Verdict::NotSatisfied:
         case Verdict::CannotCheck:
             break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/beam_run.h"
+#include "calc/section_fit.h"
 
 namespace srcbeam {
 
@@ -134,7 +135,8 @@ inline constexpr std::array CheckTable{
     return FindRowByKey(CheckTable, &CheckInfo::check, key);
 }
 
-enum class CheckState { Satisfied, Exceeded, NoValue };
+// NotApplicable: the section cannot exist, so no check of it means anything.
+enum class CheckState { Satisfied, Exceeded, NoValue, NotApplicable };
 
 // One check that applies: the demand against the capacity or limit.
 struct CheckLine {
@@ -144,18 +146,24 @@ struct CheckLine {
     std::optional<double> ratio;     // demand / capacity, when both have a value
     CheckState state = CheckState::NoValue;
     // Why a check has no value, in Chinese: the neutral-axis message, a
-    // calculation error, or a value that is not a finite positive number.
+    // calculation error, a value that is not a finite positive number, or the
+    // condition a section that cannot exist fails.
     std::string reason;
 };
 
-enum class Verdict { Satisfied, NotSatisfied, CannotCheck, NothingToCheck };
+// NotApplicable is an answer like NotSatisfied, not a failure: the section
+// given cannot exist, and the checks say nothing about it.
+enum class Verdict { Satisfied, NotSatisfied, CannotCheck, NothingToCheck, NotApplicable };
 
 struct CheckReport {
     std::vector<CheckLine> lines;  // in the order of CheckTable, only those that apply
     Verdict verdict = Verdict::NothingToCheck;
+    // The condition the section fails, when it cannot exist.
+    std::optional<SectionMisfit> misfit;
 
     // For the command and the batch: 满足, 不满足 NAME..., 无法验算 NAME...;
-    // both lists when there are failures and checks without a value.
+    // both lists when there are failures and checks without a value;
+    // 不适用 and the condition in English when the section cannot exist.
     [[nodiscard]] std::string VerdictLine() const;
     // One Chinese sentence for the conclusion of the calculation sheet.
     [[nodiscard]] std::string Conclusion() const;
@@ -168,6 +176,9 @@ struct CheckedBeam {
     const BeamOutcome& outcome;
     bool serviceability_requested = false;
     std::optional<double> span_mm;  // l0 as the serviceability run stored it, if it did
+    // The condition the section fails (SectionMisfitOf): every check is then
+    // not applicable, whatever the results.
+    std::optional<SectionMisfit> misfit;
 };
 
 [[nodiscard]] CheckReport EvaluateChecks(const CheckSettings& settings, const CheckedBeam& beam);

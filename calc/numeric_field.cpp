@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/extended_decimal.h"
 #include "calc/fpu_environment.h"
+#include "calc/portable_std.h"
 
 namespace srcbeam {
 namespace {
@@ -294,6 +296,31 @@ std::string FormatResultField(Ext value)
         text += digits;
     }
     return text.str();
+}
+
+std::string ShortestText(double value)
+{
+    const auto withSeparator = [](std::string text) {
+        if (const auto point = text.find('.'); point != std::string::npos) {
+            text.replace(point, 1, DecimalSeparator());
+        }
+        return text;
+    };
+    std::string text = withSeparator(ShortestDoubleText(value));
+    // The field reader rounds twice (to extended, then to double), which can
+    // miss the double that the shortest correctly rounded text names; then
+    // more digits are taken until it reads back.
+    const auto readBack = [](const std::string& candidate) {
+        try {
+            return std::optional<double>(ReadNumericField(candidate).ToDouble());
+        } catch (const EConvertError&) {
+            return std::optional<double>();
+        }
+    };
+    for (int precision = 1; readBack(text) != value && precision <= 21; ++precision) {
+        text = withSeparator(GeneralDoubleText(value, precision));
+    }
+    return text;
 }
 
 }  // namespace srcbeam

@@ -28,4 +28,8 @@ namespace srcbeam {
     return FormatResultField(Ext::Of(stored));
 }
 
+// The shortest text in the current decimal separator that ReadNumericField
+// reads back as exactly this double.
+[[nodiscard]] std::string ShortestText(double value);
+
 }  // namespace srcbeam

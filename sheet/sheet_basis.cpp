@@ -1,4 +1,5 @@
 #include "calc/materials.h"
+#include "calc/method_statement.h"
 #include "sheet/sheet_sections.h"
 
 namespace srcbeam::sheet {
@@ -71,6 +72,7 @@ Section BasisSection()
     section.blocks.emplace_back(SteelTable());
     section.blocks.emplace_back(Text("公式中的常数："));
     section.blocks.emplace_back(ConstantTable());
+    section.blocks.emplace_back(Text(MaterialStatement));
     section.blocks.emplace_back(
         Text("限值依据：最大裂缝宽度限值 w_lim 按《混凝土结构设计规范》GB 50010 表 3.4.5（钢筋混凝土构件："
              "环境类别一取 0.3 mm，二a、二b、三a、三b 取 0.2 mm）；挠度限值 f_lim 按同规范表 3.4.3 受弯构件"
@@ -78,6 +80,15 @@ Section BasisSection()
     section.blocks.emplace_back(
         Text("数值：各步骤按四位有效数字（四舍五入）列出；比值接近 1 时多列小数位。五项计算结果以程序窗口所示全部"
              "数字列于第 1 节汇总表。"));
+    return section;
+}
+
+Section MethodSection()
+{
+    Section section{"3 方法说明", {}};
+    for (const std::string_view note : MethodNotes) {
+        section.blocks.emplace_back(Text(note));
+    }
     return section;
 }
 

@@ -155,7 +155,7 @@ Section InputSection(const SheetSource& source)
 {
     const TBeamState& s = source.state;
     const RunRecord& run = source.capacity;
-    Section section{"3 输入数据", {}};
+    Section section{"4 输入数据", {}};
 
     Table geometry{{"项目", "符号", "数值", "单位"}, {}};
     const auto add = [&](Input input, double stored) {
@@ -280,8 +280,8 @@ Section DrawingSection(const SheetSource& source)
                     drawnCount(Input::BottomBarCount, s.BottomBarCount),
                     size};
     const SectionGeometry geometry = LayOutSection(drawing);
-    std::string heading = geometry.scale != 0 ? "4 截面图（比例 1:" + std::to_string(geometry.scale) + "，尺寸单位 mm）"
-                                              : "4 截面示意图（不按比例：" + geometry.notToScale + "；尺寸单位 mm）";
+    std::string heading = geometry.scale != 0 ? "5 截面图（比例 1:" + std::to_string(geometry.scale) + "，尺寸单位 mm）"
+                                              : "5 截面示意图（不按比例：" + geometry.notToScale + "；尺寸单位 mm）";
     return {std::move(heading), {std::move(drawing)}};
 }
 
@@ -347,7 +347,7 @@ Section CapacitySection(const SheetSource& source)
 {
     const TBeamState& s = source.state;
     const RunRecord& run = source.capacity;
-    Section section{"5 承载力计算", {}};
+    Section section{"6 承载力计算", {}};
     Steps steps;
     const auto finish = [&](const std::optional<std::string>& stop) { CloseSteps(section, steps, stop); };
 
@@ -466,7 +466,7 @@ Section CapacitySection(const SheetSource& source)
 
 Section ServiceabilitySection(const SheetSource& source)
 {
-    Section section{"6 正常使用极限状态验算（简支梁，均布荷载）", {}};
+    Section section{"7 正常使用极限状态验算（简支梁，均布荷载）", {}};
     if (source.serviceability == nullptr) {
         section.blocks.emplace_back(Paragraph{"未进行裂缝、挠度计算。"});
         return section;
@@ -617,7 +617,7 @@ Section ServiceabilitySection(const SheetSource& source)
 
 Section CheckSection(const SheetSource& source, const CheckReport& report)
 {
-    Section section{"7 设计验算", {}};
+    Section section{"8 设计验算", {}};
     std::vector<std::string> limits;
     if (source.serviceability != nullptr) {
         const CheckSettings& c = source.checks;
@@ -673,9 +673,11 @@ SheetDocument BuildSheet(const SheetSource& source)
         }
     }
     const CheckReport report = EvaluateChecks(
-        source.checks, {outcome, source.serviceability != nullptr, StoredSpan(source.serviceability, source.state)});
+        source.checks, {outcome, source.serviceability != nullptr, StoredSpan(source.serviceability, source.state),
+                        SectionMisfitOf(source.state, &source.capacity)});
     document.sections.push_back(SummarySection(source, outcome, report));
     document.sections.push_back(BasisSection());
+    document.sections.push_back(MethodSection());
     document.sections.push_back(InputSection(source));
     document.sections.push_back(DrawingSection(source));
     document.sections.push_back(CapacitySection(source));

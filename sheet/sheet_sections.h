@@ -25,6 +25,9 @@ namespace srcbeam::sheet {
 // the serviceability limits come from.
 [[nodiscard]] Section BasisSection();
 
+// The facts of the method: what it computes and what it leaves out.
+[[nodiscard]] Section MethodSection();
+
 // M, V and the environment class, marked 默认 where the program assumed it.
 [[nodiscard]] Table DesignInputTable(const CheckSettings& checks);
 

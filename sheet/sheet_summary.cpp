@@ -1,4 +1,6 @@
+#include "calc/method_statement.h"
 #include "calc/numeric_field.h"
+#include "calc/section_fit.h"
 #include "sheet/sheet_sections.h"
 
 namespace srcbeam::sheet {
@@ -16,6 +18,8 @@ std::string StateText(const CheckLine& line)
             return "满足";
         case CheckState::Exceeded:
             return "不满足";
+        case CheckState::NotApplicable:
+            return "不适用";
         case CheckState::NoValue:
             break;
     }
@@ -88,7 +92,18 @@ Section SummarySection(const SheetSource& source, const BeamOutcome& outcome, co
             section.blocks.emplace_back(Paragraph{"计算中止：" + *run->error});
         }
     }
+    if (StoredWholeSection(source.capacity)) {
+        std::string misfits;
+        for (const SectionMisfit& misfit : FindMisfits(GeometryOf(source.state))) {
+            misfits += (misfits.empty() ? "" : "；") + MisfitChinese(misfit);
+        }
+        if (!misfits.empty()) {
+            section.blocks.emplace_back(
+                Paragraph{"截面不能成立（" + misfits + "），本计算书对其不作验算结论；五项结果仅为按公式计算的数值。"});
+        }
+    }
     section.blocks.emplace_back(Paragraph{report.Conclusion(), true});
+    section.blocks.emplace_back(Paragraph{std::string(MethodPointer)});
     return section;
 }
 

@@ -5,6 +5,7 @@
 
 #include "calc/beam_record.h"
 #include "calc/capacity.h"
+#include "calc/cover_placement.h"
 #include "calc/errors.h"
 #include "calc/numeric_field.h"
 #include "sections/designation.h"
@@ -34,78 +35,23 @@ InputTexts PointInputs(const InputTexts& base, Input input, const std::string& t
     return inputs;
 }
 
-namespace {
-
-// A field's number as the calculation reads it; none when it is not one.
-std::optional<Ext> FieldNumber(const InputTexts& inputs, Input input)
-{
-    try {
-        return ReadNumericField(inputs.Text(input));
-    } catch (const EConvertError&) {
-        return std::nullopt;
-    }
-}
-
-bool Given(const InputTexts& inputs, Input input)
-{
-    return inputs.Has(input) && !inputs.Given(input)->empty();
-}
-
-// Why a section cannot be placed in the concrete; empty when it fits. A
-// depth or width that is no number is left for the calculation to report.
-std::string Misfit(const InputTexts& base, const sections::SteelSection& section)
-{
-    const auto depth = FieldNumber(base, Input::Depth);
-    const auto width = FieldNumber(base, Input::Width);
-    if (depth && Ext::Of(section.Dim(sections::Dimension::Height)) >= *depth) {
-        return std::string(NotApplicable) + "（hs ≥ h）";
-    }
-    if (width && Ext::Of(section.Dim(sections::Dimension::Width)) >= *width) {
-        return std::string(NotApplicable) + "（bs ≥ b）";
-    }
-    return {};
-}
-
-}  // namespace
-
 InputTexts PointInputs(const InputTexts& base, const Sweep& sweep, const SweepValue& value)
 {
-    if (!sweep.sections) {
-        return PointInputs(base, sweep.input, value.text);
+    InputTexts inputs = sweep.sections ? base : PointInputs(base, sweep.input, value.text);
+    if (sweep.sections) {
+        sections::SetSectionInputs(inputs, sections::FindSection(value.text));
     }
-    InputTexts inputs = base;
-    const sections::SteelSection& section = sections::FindSection(value.text);
-    sections::SetSectionInputs(inputs, section);
-    if (const auto depth = FieldNumber(base, Input::Depth)) {
-        const Ext cover = (*depth - Ext::Of(section.Dim(sections::Dimension::Height))) / Ext(2);
-        for (const Input input : {Input::TensionFlangeCover, Input::CompressionFlangeCover}) {
-            if (!Given(base, input)) {
-                inputs.Set(input, ShortestText(cover.ToDouble()));
-            }
-        }
-    }
+    PlaceCovers(inputs);
     return inputs;
 }
 
 StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, const Sweep& sweep, const SweepValue& value)
 {
-    const InputTexts inputs = PointInputs(base, sweep, value);
-    StudyPoint point{value, {}, {}};
-    if (sweep.sections) {
-        if (std::string misfit = Misfit(base, sections::FindSection(value.text)); !misfit.empty()) {
-            // The checks still get a line each, without a value, so that
-            // every row has the same columns.
-            point.fits = false;
-            point.outcome.error = std::move(misfit);
-            point.checks = EvaluateChecks(settings, {point.outcome, inputs.HasLoad(), 0.0});
-            return point;
-        }
-    }
     BeamCase beam;
-    beam.inputs = inputs;
+    beam.inputs = PointInputs(base, sweep, value);
     const BeamRecord record = RunValidatedCase(std::move(beam), settings, RecordDetail::Outcome);
-    point.outcome = record.Outcome();
-    point.checks = record.checks;
+    StudyPoint point{value, record.Outcome(), record.checks};
+    point.fits = !record.checks.misfit;
     return point;
 }
 
@@ -128,9 +74,8 @@ std::optional<Check> CheckOf(Result result) noexcept
 
 std::optional<double> CheckValue(const StudyPoint& point, Result result)
 {
-    // A section that does not fit the concrete is not a beam: no action or
-    // limit belongs to it (its span was never stored, so a limit by span
-    // would read as zero).
+    // A section that cannot exist is not a beam: no action or limit belongs
+    // to it.
     if (!point.fits) {
         return std::nullopt;
     }
@@ -156,6 +101,13 @@ Study::Study(InputTexts base, CheckSettings settings, Sweep sweep)
         }
     }
     hasChecks_ = settings_.design_moment || settings_.design_shear || serviceability;
+    // Whether a cover is placed depends on which texts are given, the same
+    // at every point: the value of a sweep over a cover is given.
+    InputTexts probe = base_;
+    if (!sweep_.sections) {
+        probe.Set(sweep_.input, "0");
+    }
+    covers_ = CoversNotGiven(probe);
     points_.reserve(sweep_.values.size());
 }
 
@@ -209,6 +161,25 @@ std::string PassingValueText(const Study& study)
         text += " " + std::string(varied.unit);
     }
     return text;
+}
+
+std::string StudyNotes(const Study& study)
+{
+    std::string notes;
+    const CoverPlacement& covers = study.Covers();
+    if (covers.tension && covers.compression) {
+        notes += "；as、as′ 未给出，取 (h − hs)/2";
+    } else if (covers.tension) {
+        notes += "；as 未给出，取 h − hs − as′";
+    } else if (covers.compression) {
+        notes += "；as′ 未给出，取 h − hs − as";
+    }
+    const auto unfit = std::count_if(study.Points().begin(), study.Points().end(),
+                                     [](const StudyPoint& point) { return !point.fits; });
+    if (unfit > 0) {
+        notes += "；" + std::to_string(unfit) + " 个点截面不能成立，不适用";
+    }
+    return notes;
 }
 
 }  // namespace srcbeam::study

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/beam_run.h"
+#include "calc/cover_placement.h"
 #include "calc/design_checks.h"
 #include "calc/input_texts.h"
 #include "study/sweep.h"
@@ -19,12 +20,12 @@ struct StudyPoint {
     SweepValue value;
     BeamOutcome outcome;
     CheckReport checks;
-    // False for a section that does not fit the concrete (hs ≥ h or bs ≥ b):
-    // nothing is computed, and the error says why.
+    // False for a section that cannot exist (SectionMisfit): the results are
+    // computed as always, the checks are not applicable and say why.
     bool fits = true;
 };
 
-// Written in place of a verdict for a section that does not fit.
+// Written in place of a verdict for a section that cannot exist.
 inline constexpr std::string_view NotApplicable = "不适用";
 
 // A result at one point: the number drawn, or why the curve has a gap there
@@ -38,8 +39,8 @@ struct Reading {
 
 // The inputs of one point: the base texts with the varied input's text.
 [[nodiscard]] InputTexts PointInputs(const InputTexts& base, Input input, const std::string& text);
-// The same for any sweep: a section sets hs, bs, tw and tf, and as and as'
-// to (h − hs)/2 where they are not given, the steel centred in the depth.
+// The same for any sweep: a section sets hs, bs, tw and tf; then as and as'
+// not given are placed (PlaceCovers).
 [[nodiscard]] InputTexts PointInputs(const InputTexts& base, const Sweep& sweep, const SweepValue& value);
 
 [[nodiscard]] StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, const Sweep& sweep,
@@ -71,6 +72,8 @@ public:
     [[nodiscard]] const std::vector<Result>& Results() const noexcept { return results_; }
     // Whether any check applies, so that the points have a verdict.
     [[nodiscard]] bool HasChecks() const noexcept { return hasChecks_; }
+    // The covers placed at every point because the base does not give them.
+    [[nodiscard]] const CoverPlacement& Covers() const noexcept { return covers_; }
     // The first point, in the order run, whose every check is satisfied:
     // for sections, ordered by mass, the lightest that passes.
     [[nodiscard]] std::optional<std::size_t> FirstSatisfied() const noexcept { return firstSatisfied_; }
@@ -80,6 +83,7 @@ private:
     CheckSettings settings_;
     Sweep sweep_;
     bool hasChecks_ = false;
+    CoverPlacement covers_;
     std::optional<std::size_t> firstSatisfied_;
     std::vector<Result> results_;
     std::vector<StudyPoint> points_;
@@ -93,5 +97,11 @@ private:
 // "h = 575 mm": the varied input at the first value passing every check; the
 // designation for a section. Empty when no value passes.
 [[nodiscard]] std::string PassingValueText(const Study& study);
+
+// What the status line adds after the passing value: the covers placed
+// because the base does not give them, and how many points are sections that
+// cannot exist ("；as、as′ 未给出，取 (h − hs)/2；2 个点截面不能成立，不适用").
+// Empty when there is neither.
+[[nodiscard]] std::string StudyNotes(const Study& study);
 
 }  // namespace srcbeam::study

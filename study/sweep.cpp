@@ -139,28 +139,6 @@ std::string_view ListSeparator()
     return DecimalSeparator() == "," ? ";" : ",";
 }
 
-std::string ShortestText(double value)
-{
-    const auto withSeparator = [](std::string text) {
-        if (const auto point = text.find('.'); point != std::string::npos) {
-            text.replace(point, 1, DecimalSeparator());
-        }
-        return text;
-    };
-    std::string text = withSeparator(ShortestDoubleText(value));
-    // The field reader rounds twice (to extended, then to double), which can
-    // miss the double that the shortest correctly rounded text names; then
-    // more digits are taken until it reads back.
-    const auto readBack = [](const std::string& candidate) {
-        const auto number = NumberOf(candidate);
-        return number ? std::optional<double>(number->ToDouble()) : std::nullopt;
-    };
-    for (int precision = 1; readBack(text) != value && precision <= 21; ++precision) {
-        text = withSeparator(GeneralDoubleText(value, precision));
-    }
-    return text;
-}
-
 Sweep MakeRange(Input input, std::string_view from, std::string_view to, std::string_view step)
 {
     const InputInfo& info = Describe(input);

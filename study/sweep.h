@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/inputs.h"
+#include "calc/numeric_field.h"
 #include "study/sweep_problem.h"
 
 namespace srcbeam::study {
@@ -75,9 +76,5 @@ struct Sweep {
 // "KEY=FROM:TO:STEP" or "KEY=V1,V2,…" (";" between the values when the comma
 // is the decimal separator); "section=V1,V2,…" for standard sections.
 [[nodiscard]] Sweep ParseSweep(std::string_view spec);
-
-// The shortest text in the current decimal separator that the calculation
-// reads back as exactly this double.
-[[nodiscard]] std::string ShortestText(double value);
 
 }  // namespace srcbeam::study

@@ -14,11 +14,18 @@ std::vector<Check> AppliedChecks(const study::Study& study)
     return checks;
 }
 
-// A section sets its four dimensions and, where not given, both covers.
+// A section sets its four dimensions.
 bool IsSetBySectionSweep(Input input)
 {
     return input == Input::SteelDepth || input == Input::FlangeWidth || input == Input::FlangeThickness ||
-           input == Input::WebThickness || input == Input::TensionFlangeCover || input == Input::CompressionFlangeCover;
+           input == Input::WebThickness;
+}
+
+// A cover not given is placed at every point, so its value is shown.
+bool IsPlaced(const study::Study& study, Input input)
+{
+    return (input == Input::TensionFlangeCover && study.Covers().tension) ||
+           (input == Input::CompressionFlangeCover && study.Covers().compression);
 }
 
 }  // namespace
@@ -29,7 +36,7 @@ bool WriteStudyTable(const study::Study& study, RowWriter& writer)
     std::vector<Input> columns;
     for (const InputInfo& info : InputTable) {
         if ((!sweep.sections && info.input == sweep.input) || study.Base().Has(info.input) ||
-            (sweep.sections && IsSetBySectionSweep(info.input))) {
+            (sweep.sections && IsSetBySectionSweep(info.input)) || IsPlaced(study, info.input)) {
             columns.push_back(info.input);
         }
     }
@@ -76,11 +83,10 @@ bool WriteStudyTable(const study::Study& study, RowWriter& writer)
             writer.Field(line.ratio ? FormatRatio(*line.ratio) : "");
         }
         if (study.HasChecks()) {
-            writer.Field(point.fits ? point.checks.VerdictLine() : std::string(study::NotApplicable));
+            writer.Field(point.checks.VerdictLine());
         }
         writer.EndRow();
-        // A section that does not fit is an answer, not a failure.
-        anyFailed = anyFailed || (point.fits && point.outcome.error.has_value());
+        anyFailed = anyFailed || point.outcome.error.has_value();
     }
     return anyFailed;
 }

@@ -179,7 +179,8 @@ TEST(SectionSweep, OrdersByMassThenTable)
 
 // The worked example's question: the lightest HN section that carries
 // M = 500 kN·m and V = 700 kN. Every lighter one fails a check, the sections
-// as deep as the beam or deeper do not fit, and none of it is a failure.
+// too deep to leave room for the bars (covers below 35 + 20/2 = 45 mm) cannot
+// exist, and none of it is a failure.
 TEST(SectionSweep, FindsTheLightestPassingSection)
 {
     const std::vector<std::string> example = {"--sweep",         "section=HN",         "h=600",
@@ -205,11 +206,10 @@ TEST(SectionSweep, FindsTheLightestPassingSection)
         } else if (!found) {
             EXPECT_NE(row[verdict], "满足") << row[section];
         }
-        const bool fits = std::stod(row[Column(header, "hs")]) < 600;
-        EXPECT_EQ(row[verdict] == "不适用", !fits) << row[section];
-        if (!fits) {
-            EXPECT_EQ(row[Column(header, "bending")], "") << row[section];
-        }
+        const bool fits = std::stod(row[Column(header, "hs")]) <= 510;
+        EXPECT_EQ(row[verdict].starts_with("不适用 the section cannot exist: "), !fits) << row[section];
+        // The results are computed whether the section can exist or not.
+        EXPECT_NE(row[Column(header, "bending")], "") << row[section];
     }
     EXPECT_TRUE(found);
 
@@ -246,19 +246,21 @@ TEST(SectionSweep, PlotsAgainstMassPerMetre)
     std::filesystem::remove_all(dir);
 }
 
-// A flange as wide as the beam does not fit either.
+// A flange wider than the beam does not fit; one as wide as the beam does.
 TEST(SectionSweep, WideFlangeDoesNotFit)
 {
     const ProcessResult r =
-        Calc({"--sweep", "section=HN400×200×8×13,HW200×200×8×12", "h=600", "b=200", "design-moment=100"});
+        Calc({"--sweep", "section=HN400×200×8×13,HW200×200×8×12", "h=600", "b=199", "design-moment=100"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto rows = CsvRows(r.out);
     ASSERT_EQ(rows.size(), 3U);
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i][Column(rows[0], "verdict")], "不适用");
-        EXPECT_EQ(rows[i][Column(rows[0], "error")], "不适用（bs ≥ b）");
+        EXPECT_EQ(rows[i][Column(rows[0], "verdict")], "不适用 the section cannot exist: bs = 200 mm > b = 199 mm");
+        EXPECT_EQ(rows[i][Column(rows[0], "error")], "");
     }
     EXPECT_EQ(r.err, "lightest=\n");
+    const ProcessResult flush = Calc({"--sweep", "section=HN400×200×8×13", "h=600", "b=200", "design-moment=100"});
+    EXPECT_EQ(flush.err, "lightest=HN400×200×8×13\n");
 }
 
 }  // namespace

@@ -183,15 +183,17 @@ TEST_F(SweepTest, TheFirstValueThatPassesEveryCheckIsFound)
     study.RunAll();
     ASSERT_TRUE(study.FirstSatisfied());
     EXPECT_EQ(study.Points()[*study.FirstSatisfied()].value.text, "600");
-    EXPECT_EQ(CheckValue(study.Points()[0], Result::Bending), 500.0);
-    EXPECT_FALSE(CheckValue(study.Points()[0], Result::Stiffness));
+    EXPECT_EQ(CheckValue(study.Points()[*study.FirstSatisfied()], Result::Bending), 500.0);
+    EXPECT_FALSE(CheckValue(study.Points()[*study.FirstSatisfied()], Result::Stiffness));
+    // h = 400 holds the 600 mm of as' + hs + as: no action belongs to it.
+    EXPECT_FALSE(study.Points()[0].fits);
+    EXPECT_FALSE(CheckValue(study.Points()[0], Result::Bending));
     // Only the capacities are studied without a load.
     EXPECT_EQ(study.Results(), (std::vector<Result>{Result::Bending, Result::Shear}));
 }
 
 // A section too deep for the concrete is no beam: its charts carry neither
-// the design action nor a limit by span there (the span was never stored, and
-// a limit of l0/200 would read as zero), while the sections that fit do.
+// the design action nor a limit there, while the sections that fit do.
 TEST_F(SweepTest, ASectionThatDoesNotFitHasNoCheckValue)
 {
     InputTexts base = test::WorkedExampleTexts(true);

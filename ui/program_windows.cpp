@@ -1,5 +1,6 @@
 #include "ui/program_windows.h"
 
+#include "ui/about_box.h"
 #include "ui/beam_file_actions.h"
 #include "ui/section_dialog.h"
 #include "ui/serviceability_window.h"
@@ -15,11 +16,13 @@ ProgramWindows::ProgramWindows(Session& session)
     const auto crackWindow = [&session] { return session.crackWindow(); };
     mainWindow_.setCrackAndDeflectionWindow(crackWindow);
     mainWindow_.recordRunsIn(&session_.runs);
-    // The context menu: beam files, the calculation sheet, the study.
+    // The context menu: beam files, the calculation sheet, the study, the
+    // sections, what the program is.
     installBeamFileActions(shell_, session_);
     shell_.addMenuGroup({sheetExport_.action()});
     installStudyWindow(shell_, &mainWindow_, crackWindow);
     installSectionDialog(shell_, &mainWindow_);
+    installAboutBox(shell_, &mainWindow_);
 }
 
 ProgramWindows::~ProgramWindows()

@@ -25,6 +25,8 @@ QString verdictText(const CheckReport& report)
             return QStringLiteral("满足");
         case Verdict::NothingToCheck:
             return QStringLiteral("无验算项");
+        case Verdict::NotApplicable:
+            return QStringLiteral("不适用：") + toQString(MisfitChinese(*report.misfit));
         case Verdict::NotSatisfied:
         case Verdict::CannotCheck:
             break;
@@ -108,7 +110,7 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const
             return line.ratio ? toQString(FormatRatio(*line.ratio)) : toQString(line.reason);
         }
         case Kind::Verdict:
-            return point.fits ? verdictText(point.checks) : toQString(std::string(study::NotApplicable));
+            return verdictText(point.checks);
         case Kind::Error:
             return toQString(point.outcome.error.value_or(std::string()));
     }

@@ -386,6 +386,7 @@ void StudyWindow::finish(bool canceled)
     } else if (study_->HasChecks() && done > 0) {
         status += sections ? QStringLiteral("；没有满足全部验算的截面") : QStringLiteral("；没有满足全部验算的取值");
     }
+    status += toQString(study::StudyNotes(*study_));
     status_->setText(status);
     model_->setStudy(study_);
     table_->resizeColumnsToContents();

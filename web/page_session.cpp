@@ -131,6 +131,8 @@ std::string_view StateName(CheckState state)
             return "satisfied";
         case CheckState::Exceeded:
             return "exceeded";
+        case CheckState::NotApplicable:
+            return "not-applicable";
         case CheckState::NoValue:
             break;
     }
@@ -250,7 +252,9 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
         }
     }
     outcome.error = serviceability_.error ? serviceability_.error : capacity_.error;
-    const CheckReport report = EvaluateChecks(settings, {outcome, serviceabilityRun_, state_.Span});
+    const RunRecord* capacity = runs_.capacity ? &*runs_.capacity : nullptr;
+    const CheckReport report =
+        EvaluateChecks(settings, {outcome, serviceabilityRun_, state_.Span, SectionMisfitOf(state_, capacity)});
     json lines = json::array();
     for (const CheckLine& line : report.lines) {
         lines.push_back({{"key", Describe(line.check).key},

@@ -134,6 +134,7 @@ std::string StatusOf(const study::Study& study, bool canceled)
     } else if (study.HasChecks() && done > 0) {
         status += sections ? "；没有满足全部验算的截面" : "；没有满足全部验算的取值";
     }
+    status += study::StudyNotes(study);
     return status;
 }
 

@@ -126,16 +126,25 @@ std::vector<SheetCase> SheetCases()
           "混凝土",
           "承载力",
           "满足",
-          "截面图（比例 1:10，尺寸单位 mm）"}},
+          "截面图（比例 1:10，尺寸单位 mm）",
+          "3 方法说明",
+          "不计箍筋作用",
+          "无截面限制条件",
+          "GB 50017-2017",
+          "本程序自带",
+          "(hs + tf)",
+          "ξb",
+          "仅适用于均布荷载作用下的简支梁"}},
         {"neutral axis",
          neutral,
          0,
-         {"计算结果汇总", "中和轴不通过型钢", "4.47146002181853", "16.2826004110775", "截面示意图（不按比例"}},
+         {"计算结果汇总", "中和轴不通过型钢", "4.47146002181853", "16.2826004110775", "截面示意图（不按比例",
+          "截面尺寸矛盾", "不适用"}},
         {"failed run",
          Replaced(WorkedExample, "b", "0"),
          1,
-         {"计算在求受压区高度 x 时中止", "b = 0", "Floating point division by zero.", "无法验算", "混凝土",
-          "截面示意图（不按比例"}},
+         {"计算在求受压区高度 x 时中止", "b = 0", "Floating point division by zero.", "不适用", "型钢翼缘宽于截面",
+          "混凝土", "截面示意图（不按比例"}},
         {"10 m span in class 二a",
          With(Replaced(WorkedExample, "span", "10"), {"environment=二a"}),
          0,
@@ -149,6 +158,26 @@ std::vector<SheetCase> SheetCases()
          0,
          {"为负值，不是实际的刚度", "截面图（比例 1:10"}},
     };
+}
+
+// A section that cannot exist: page 1 says so, and nothing anywhere says
+// 满足 or 不满足, while the five results stay what the formulas give.
+TEST(SheetFiles, ASectionThatCannotExistGetsNoVerdict)
+{
+    if (!HaveTool("pdftotext")) {
+        GTEST_SKIP() << "poppler-utils not installed";
+    }
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath(QStringLiteral("sheet.pdf")).toStdString();
+    const test::ProcessResult run =
+        test::RunProcess(SRCBEAM_CALC_EXE, With(Replaced(WorkedExample, "h", "400"), {"--sheet", pdf}));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string first = Tool("pdftotext", pdf, " -raw -l 1 -");
+    EXPECT_NE(first.find("截面不能成立"), std::string::npos) << first;
+    EXPECT_NE(first.find("截面尺寸矛盾"), std::string::npos) << first;
+    const std::string all = Tool("pdftotext", pdf, " -raw -");
+    EXPECT_EQ(all.find("满足"), std::string::npos) << all;
+    EXPECT_NE(all.find("不适用"), std::string::npos);
 }
 
 // The sheets as a user writes them: the PDF's text layer (what searching and

@@ -196,9 +196,13 @@ private slots:
         QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), QStringLiteral("型钢截面"));
         QCOMPARE(table->index(table->rowCount() - 1, 0).data().toString(), QStringLiteral("HN1008×302×21×40"));
         // M/Mu, V/Vu and the verdict of a section deeper than the beam.
-        for (int column = table->columnCount() - 4; column < table->columnCount() - 1; ++column) {
+        for (int column = table->columnCount() - 4; column < table->columnCount() - 2; ++column) {
             QCOMPARE(table->index(table->rowCount() - 1, column).data().toString(), QStringLiteral("不适用"));
         }
+        QVERIFY(table->index(table->rowCount() - 1, table->columnCount() - 2)
+                    .data()
+                    .toString()
+                    .startsWith(QStringLiteral("不适用：型钢伸出截面底面：as = ")));
         // The windows keep what was typed.
         QCOMPARE(w.steelFields(), (QStringList{"400", "200", "10", "14"}));
     }
