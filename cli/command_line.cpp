@@ -351,8 +351,10 @@ Options:
            CheckNames() +
            R"(),
                            three decimals, then verdict=满足, verdict=不满足
-                           NAMES or verdict=无法验算 NAMES; with --csv these
-                           become columns after the error column
+                           NAMES, verdict=无法验算 NAMES, or verdict=不适用
+                           REASON for a section that cannot exist (status 0);
+                           with --csv these become columns after the error
+                           column
   --sheet FILE             also write the calculation sheet; .pdf, .html or
                            .docx by the extension; with --csv, a directory
                            ending in / gets one sheet per row, named from the
@@ -380,9 +382,9 @@ Options:
                            separator); the concrete grade steps through its
                            list (concrete=C20:C35); section=HN,HW400×400×13×21
                            takes series and sections, ordered by mass per
-                           metre, with as = as-prime = (h - hs)/2 unless
-                           given; a section with hs >= h or bs >= b does not
-                           fit (不适用); the last line on standard error is
+                           metre; as and as-prime not given are placed so
+                           that as' + hs + as = h, a section that cannot
+                           exist is 不适用; the last line on standard error is
                            lightest= and the lightest fitting section that
                            passes every check, or nothing
   --plot FILE.svg|FILE.png with --sweep, also one chart per result, written

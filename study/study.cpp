@@ -15,6 +15,11 @@ namespace srcbeam::study {
 
 Reading ReadResult(const StudyPoint& point, Result result)
 {
+    // A section that cannot exist is computed, but a curve through it
+    // would show a beam that is not there.
+    if (!point.fits) {
+        return {std::nullopt, std::string(CannotExistGap)};
+    }
     const ResultRecord& results = point.outcome.results;
     if (const auto number = results.Number(result)) {
         return {number, {}};

@@ -28,8 +28,12 @@ struct StudyPoint {
 // Written in place of a verdict for a section that cannot exist.
 inline constexpr std::string_view NotApplicable = "不适用";
 
+// Why a curve has a gap at a section that cannot exist.
+inline constexpr std::string_view CannotExistGap = "不适用（截面不能成立）";
+
 // A result at one point: the number drawn, or why the curve has a gap there
-// (the error, or the neutral-axis message). Never a zero in place of a value.
+// (the error, the neutral-axis message, or a section that cannot exist).
+// Never a zero in place of a value.
 struct Reading {
     std::optional<double> number;
     std::string gap;

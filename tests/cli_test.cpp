@@ -150,7 +150,9 @@ TEST(SrcbeamCalc, CheckPrintsTheRatiosThatApplyAndTheVerdict)
     const ProcessResult comma = Calc(With(WorkedExample, {"--decimal-separator=,", "design-moment=500,5", "--check"}));
     EXPECT_EQ(comma.out, "bending=578,234916206075\nshear=613,884\nbending-ratio=0,866\nverdict=满足\n");
 
-    const ProcessResult neutralAxis = Calc({"h=600", "b=300", "concrete=C35", "hs=200", "bs=100", "tf=8", "tw=6",
+    // The neutral-axis example in a beam deep enough to hold its covers: in
+    // the 600 mm of the example as' + hs + as would be 800 mm.
+    const ProcessResult neutralAxis = Calc({"h=800", "b=300", "concrete=C35", "hs=200", "bs=100", "tf=8", "tw=6",
                                             "as=300", "as-prime=300", "design-moment=50", "--check"});
     EXPECT_EQ(neutralAxis.out, "bending=中和轴不通过型钢\nbending-ratio=\nverdict=无法验算 bending\n");
 

@@ -75,7 +75,7 @@ TEST_P(Verdicts, RatiosAndVerdict)
 {
     const VerdictCase& c = GetParam();
     const BeamOutcome outcome = OutcomeOf(c.published);
-    const CheckReport report = EvaluateChecks(c.settings, {outcome, c.serviceability, c.span_mm});
+    const CheckReport report = EvaluateChecks(c.settings, {outcome, c.serviceability, c.span_mm, std::nullopt});
     EXPECT_EQ(RatioLines(report), c.ratios);
     EXPECT_EQ(report.VerdictLine(), c.verdict);
     EXPECT_EQ(report.Conclusion(), c.conclusion);

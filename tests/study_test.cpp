@@ -143,7 +143,8 @@ TEST_F(SweepTest, APointIsTheSingleRunOnAFreshBeam)
 TEST_F(SweepTest, NeutralAxisAndErrorsAreGapsNeverZeros)
 {
     // A small steel section in a strong concrete: with a thick cover above
-    // it the compression zone ends above the steel.
+    // it the compression zone ends above the steel. as is not given, so it
+    // takes what as' leaves and the section can exist at both points.
     InputTexts base;
     for (const auto& [input, text] : std::vector<std::pair<Input, std::string>>{{Input::Depth, "600"},
                                                                                 {Input::Width, "300"},
@@ -151,8 +152,7 @@ TEST_F(SweepTest, NeutralAxisAndErrorsAreGapsNeverZeros)
                                                                                 {Input::SteelDepth, "200"},
                                                                                 {Input::FlangeWidth, "100"},
                                                                                 {Input::FlangeThickness, "8"},
-                                                                                {Input::WebThickness, "6"},
-                                                                                {Input::TensionFlangeCover, "300"}}) {
+                                                                                {Input::WebThickness, "6"}}) {
         base.Set(input, text);
     }
     base.Set(Input::ShortTermMoment, "200");
@@ -162,6 +162,8 @@ TEST_F(SweepTest, NeutralAxisAndErrorsAreGapsNeverZeros)
     const StudyPoint& normal = study.Points()[0];
     const StudyPoint& above = study.Points()[1];
     EXPECT_TRUE(ReadResult(normal, Result::Bending).number);
+    EXPECT_TRUE(study.Covers().tension && !study.Covers().compression);
+    EXPECT_EQ(PointInputs(base, study.Values(), above.value).Text(Input::TensionFlangeCover), "100");
     for (const Result result : {Result::Bending, Result::Shear}) {
         const Reading reading = ReadResult(above, result);
         EXPECT_FALSE(reading.number);
@@ -213,6 +215,24 @@ TEST_F(SweepTest, ASectionThatDoesNotFitHasNoCheckValue)
     for (const Result result : {Result::Bending, Result::Crack, Result::Deflection}) {
         EXPECT_FALSE(CheckValue(tooDeep, result)) << Describe(result).key;
     }
+}
+
+// A section that cannot exist is computed, shown in the table, and a gap in
+// every chart; it is never the first value that passes.
+TEST_F(SweepTest, ASectionThatCannotExistIsAGapAndNeverPasses)
+{
+    CheckSettings settings;
+    settings.design_moment = 100.0;
+    Study study(WorkedExample(), settings, ParseSweep("h=400:700:100"));
+    study.RunAll();
+    ASSERT_TRUE(study.FirstSatisfied());
+    EXPECT_EQ(study.Points()[*study.FirstSatisfied()].value.text, "600");
+    const StudyPoint& low = study.Points()[0];
+    EXPECT_FALSE(low.fits);
+    EXPECT_EQ(low.checks.verdict, Verdict::NotApplicable);
+    EXPECT_TRUE(low.outcome.results.Number(Result::Bending));
+    EXPECT_EQ(ReadResult(low, Result::Bending).gap, CannotExistGap);
+    EXPECT_EQ(StudyNotes(study), "；3 个点截面不能成立，不适用");
 }
 
 TEST_F(SweepTest, RunsInSlicesToTheSameEnd)

@@ -35,11 +35,19 @@ struct StudyWindows : Windows {
         window.findChild<QLineEdit*>(QStringLiteral("step"))->setText(step);
     }
 
-    // The worked example with loads, h from 400 to 1000 mm and a design
-    // moment of 500 kN·m: 575 mm is the first depth passing every check.
+    // The worked example with loads, its covers deleted so that the study
+    // places the steel at (h − hs)/2, h from 400 to 1000 mm and a design
+    // moment of 500 kN·m: below 500 mm the bottom bars reach the flange, and
+    // 500 mm is the first depth passing every check.
     StudyWindow* runWorkedExample()
     {
         typeWorkedExample();
+        for (const char* cover : {"LabeledEdit9", "LabeledEdit10"}) {
+            QLineEdit* edit = control1(cover);
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
         typeInto(control2("LabeledEdit1"), QStringLiteral("200"));
         typeInto(control2("LabeledEdit2"), QStringLiteral("150"));
         typeInto(control2("LabeledEdit3"), QStringLiteral("6"));
@@ -91,7 +99,8 @@ private slots:
         QCOMPARE(window->chartViews().size(), 5);
         QCOMPARE(window->findChild<QTableView*>()->model()->rowCount(), 25);
         QVERIFY(study->FirstSatisfied());
-        QCOMPARE(study->Points()[*study->FirstSatisfied()].value.text, std::string("575"));
+        QCOMPARE(study->Points()[*study->FirstSatisfied()].value.text, std::string("500"));
+        QVERIFY(!study->Points()[3].fits);
         // The point at h = 600 is the worked example of the main window.
         QCOMPARE(*study->Points()[8].outcome.results.Text(srcbeam::Result::Bending), std::string("578.234916206075"));
         QCOMPARE(w.control1("LabeledEdit1")->text(), QStringLiteral("600"));
@@ -108,7 +117,8 @@ private slots:
         StudyWindows w;
         StudyWindow* window = w.runWorkedExample();
         QCOMPARE(StudyWindows::status(*window),
-                 QStringLiteral("计算了 25 个点；最小满足值 h = 575 mm（受弯承载力控制）"));
+                 QStringLiteral("计算了 25 个点；最小满足值 h = 500 mm（受弯承载力控制）；as、as′ 未给出，取 (h − "
+                                "hs)/2；4 个点截面不能成立，不适用"));
         // Every chart marks the value; only the bending chart stars its
         // curve there, where it crosses the design moment.
         const QList<QChartView*> views = window->chartViews();
@@ -118,7 +128,7 @@ private slots:
             int lines = 0;
             int stars = 0;
             for (QAbstractSeries* series : views[i]->chart()->series()) {
-                lines += series->name().startsWith(QStringLiteral("最小满足值 h = 575 mm（受弯承载力控制）")) ? 1 : 0;
+                lines += series->name().startsWith(QStringLiteral("最小满足值 h = 500 mm（受弯承载力控制）")) ? 1 : 0;
                 const auto* scatter = qobject_cast<QScatterSeries*>(series);
                 stars += scatter != nullptr && scatter->markerShape() == QScatterSeries::MarkerShapeStar ? 1 : 0;
             }
