@@ -51,7 +51,8 @@ bool ChecksSomething(const CheckSettings& checks, const study::DesignSpace& spac
     if (checks.design_moment || checks.design_shear || space.Base().HasLoad()) {
         return true;
     }
-    return std::ranges::any_of(space.Axes(), [](const study::Sweep& axis) { return !axis.sections && IsLoad(axis.input); });
+    return std::ranges::any_of(space.Axes(),
+                               [](const study::Sweep& axis) { return !axis.sections && IsLoad(axis.input); });
 }
 
 std::string Joined(const std::vector<std::string>& texts)
@@ -72,8 +73,8 @@ std::string CountsLine(const study::DesignTally& tally)
 
 std::string NearMissLine(const PreparedDesign& design, const study::NearMiss& miss)
 {
-    std::string line = "no candidate passes every check; the nearest is " +
-                       Joined(design.space.SearchedTexts(miss.index));
+    std::string line =
+        "no candidate passes every check; the nearest is " + Joined(design.space.SearchedTexts(miss.index));
     if (miss.check) {
         line += miss.largest_ratio == std::numeric_limits<double>::infinity()
                     ? " (" + std::string(Describe(*miss.check).name) + " has no value)"
@@ -117,8 +118,9 @@ PreparedDesign PrepareDesign(const Invocation& invocation)
         }
         study::DesignSpace space(invocation.beam.inputs, std::move(axes));
         if (!ChecksSomething(settings.checks, space)) {
-            throw UsageError("--design needs something to check: design-moment, design-shear, or the loads ms, ml "
-                             "and span");
+            throw UsageError(
+                "--design needs something to check: design-moment, design-shear, or the loads ms, ml "
+                "and span");
         }
         return {std::move(space), settings};
     } catch (const study::SweepError& error) {

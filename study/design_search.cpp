@@ -72,8 +72,7 @@ bool RanksBefore(const RankedCandidate& a, const RankedCandidate& b, Objective o
     return std::tie(a.cost, a.steel_mass, a.depth, a.index) < std::tie(b.cost, b.steel_mass, b.depth, b.index);
 }
 
-BeamRecord RunCandidate(const DesignSpace& space, const CheckSettings& checks, std::uint64_t index,
-                        RecordDetail detail)
+BeamRecord RunCandidate(const DesignSpace& space, const CheckSettings& checks, std::uint64_t index, RecordDetail detail)
 {
     BeamCase beam;
     beam.inputs = space.At(index).inputs;
@@ -123,9 +122,8 @@ void MergeTally(DesignTally& into, const DesignTally& from, const DesignSettings
 std::vector<RankedCandidate> Ranking(const DesignTally& tally, Objective objective)
 {
     std::vector<RankedCandidate> ranking = tally.best;
-    std::sort(ranking.begin(), ranking.end(), [objective](const RankedCandidate& a, const RankedCandidate& b) {
-        return RanksBefore(a, b, objective);
-    });
+    std::sort(ranking.begin(), ranking.end(),
+              [objective](const RankedCandidate& a, const RankedCandidate& b) { return RanksBefore(a, b, objective); });
     return ranking;
 }
 
@@ -138,8 +136,7 @@ std::vector<DesignRow> BestRows(const DesignSpace& space, const DesignSettings& 
     return rows;
 }
 
-DesignSearch::DesignSearch(DesignSpace space, DesignSettings settings)
-    : space_(std::move(space)), settings_(settings)
+DesignSearch::DesignSearch(DesignSpace space, DesignSettings settings) : space_(std::move(space)), settings_(settings)
 {
     settings_.best = std::max<std::size_t>(settings_.best, 1);
 }

@@ -166,7 +166,6 @@ void DesignSpace::Fill(std::uint64_t index, Candidate& candidate) const
     if (dimensions_searched_ && !SearchesSections()) {
         candidate.standard = StandardOf(candidate.numbers);
     }
-    (void)PlaceCovers(candidate.inputs);
 }
 
 Candidate DesignSpace::At(std::uint64_t index) const

@@ -21,9 +21,10 @@ namespace srcbeam::study {
 // down by the engineer than waited for.
 inline constexpr std::uint64_t MaxCandidates = 100'000'000;
 
-// One combination: its inputs as a single run would be given them, their
-// numbers as the calculation reads them, and the standard section whose
-// four dimensions they are, if any.
+// One combination: its inputs as a single run would be given them (the
+// runner places as and as′ not given), their numbers as the calculation
+// reads them, and the standard section whose four dimensions they are, if
+// any.
 struct Candidate {
     InputTexts inputs;
     std::array<double, InputCount> numbers{};

@@ -64,7 +64,8 @@ MaterialAreas AreasOf(const std::array<double, InputCount>& numbers, const secti
     } else {
         const double hs = Number(numbers, Input::SteelDepth);
         const double tf = Number(numbers, Input::FlangeThickness);
-        areas.steel = 2.0 * Number(numbers, Input::FlangeWidth) * tf + (hs - 2.0 * tf) * Number(numbers, Input::WebThickness);
+        areas.steel =
+            2.0 * Number(numbers, Input::FlangeWidth) * tf + (hs - 2.0 * tf) * Number(numbers, Input::WebThickness);
     }
     areas.bars = RowArea(Number(numbers, Input::TopBarCount), Number(numbers, Input::TopBarDiameter)) +
                  RowArea(Number(numbers, Input::BottomBarCount), Number(numbers, Input::BottomBarDiameter));

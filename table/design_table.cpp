@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/numeric_field.h"
 #include "sections/section_inputs.h"
 
 namespace srcbeam::table {
@@ -24,7 +25,8 @@ std::vector<Input> DesignInputColumns(const study::DesignSpace& space)
     const bool sections = space.SearchesSections();
     std::vector<Input> columns;
     for (const InputInfo& info : InputTable) {
-        const bool setBySection = std::ranges::find(sections::SectionInputs, info.input) != sections::SectionInputs.end();
+        const bool setBySection =
+            std::ranges::find(sections::SectionInputs, info.input) != sections::SectionInputs.end();
         if (sections && setBySection) {
             continue;
         }
@@ -76,8 +78,8 @@ void WriteDesignTable(const study::DesignSpace& space, const std::vector<study::
             writer.Field(RatioText(record.checks, info.check));
         }
         writer.Field(record.checks.VerdictLine());
-        writer.Field(study::ShortestText(row.rank.cost));
-        writer.Field(study::ShortestText(row.rank.steel_mass));
+        writer.Field(ShortestText(row.rank.cost));
+        writer.Field(ShortestText(row.rank.steel_mass));
         writer.EndRow();
     }
 }

@@ -76,11 +76,9 @@ struct Stated {
 Stated StatedCost(std::size_t order, const std::string& section, const std::string& h, const std::string& count)
 {
     const double steel = sections::FindSection(section).area * 100;
-    const double bars =
-        2 * (std::numbers::pi * 12 * 12 / 4) + std::stod(count) * (std::numbers::pi * 20 * 20 / 4);
+    const double bars = 2 * (std::numbers::pi * 12 * 12 / 4) + std::stod(count) * (std::numbers::pi * 20 * 20 / 4);
     const double concrete = std::stod(h) * 300 - steel - bars;
-    const double cost =
-        concrete / 1e6 * 600 + steel / 1e6 * 7850 / 1000 * 5000 + bars / 1e6 * 7850 / 1000 * 4200;
+    const double cost = concrete / 1e6 * 600 + steel / 1e6 * 7850 / 1000 * 5000 + bars / 1e6 * 7850 / 1000 * 4200;
     return {order, cost, steel / 1e6 * 7850 + bars / 1e6 * 7850, std::stod(h)};
 }
 
@@ -141,8 +139,7 @@ TEST(SrcbeamCalcDesign, IsTheBruteForceOfTheSameGridThroughTheBatch)
         EXPECT_DOUBLE_EQ(std::stod(row.back()), passing[r].mass);
     }
     const std::vector<std::string>& winner = points[passing.front().order];
-    EXPECT_EQ(LastLine(design.err),
-              "best=section=" + winner[0] + " h=" + winner[1] + " bottom-count=" + winner[2]);
+    EXPECT_EQ(LastLine(design.err), "best=section=" + winner[0] + " h=" + winner[1] + " bottom-count=" + winner[2]);
     EXPECT_NE(design.err.find("searched=27 "), std::string::npos) << design.err;
 }
 
@@ -155,8 +152,7 @@ TEST(SrcbeamCalcDesign, RowsAreTheBatchRowsAndTheSameOnEveryThreadCount)
     const auto rows = CsvRows(design.out);
     ASSERT_GT(rows.size(), 2U);
     const std::vector<std::string>& header = rows.front();
-    const std::size_t inputs =
-        static_cast<std::size_t>(std::ranges::find(header, "bending") - header.begin());
+    const std::size_t inputs = static_cast<std::size_t>(std::ranges::find(header, "bending") - header.begin());
     std::string input;
     std::string expected;
     for (const auto& row : rows) {
@@ -176,8 +172,8 @@ TEST(SrcbeamCalcDesign, RowsAreTheBatchRowsAndTheSameOnEveryThreadCount)
     const ProcessResult run = Calc(single);
     std::string printed;
     for (const std::string result : {"bending", "shear", "crack", "stiffness", "deflection"}) {
-        printed += result + "=" + rows[1][static_cast<std::size_t>(std::ranges::find(header, result) - header.begin())] +
-                   "\n";
+        printed +=
+            result + "=" + rows[1][static_cast<std::size_t>(std::ranges::find(header, result) - header.begin())] + "\n";
     }
     EXPECT_EQ(run.out, printed);
 
@@ -193,25 +189,23 @@ TEST(SrcbeamCalcDesign, RowsAreTheBatchRowsAndTheSameOnEveryThreadCount)
 // bottom bars searched.
 TEST(SrcbeamCalcDesign, TheWorkedExampleHasItsWinner)
 {
-    const ProcessResult design =
-        Calc({"--design", "b=300", "design-moment=500", "design-shear=700", "ms=200", "ml=150", "span=6",
-              "section=HN", "h=500:900:50", "bottom-count=2:8:1", "--best", "3"});
+    const ProcessResult design = Calc({"--design", "b=300", "design-moment=500", "design-shear=700", "ms=200", "ml=150",
+                                       "span=6", "section=HN", "h=500:900:50", "bottom-count=2:8:1", "--best", "3"});
     ASSERT_EQ(design.exit_code, 0) << design.err;
     EXPECT_EQ(LastLine(design.err), "best=section=HN500×200×10×16 h=700 bottom-count=4");
     EXPECT_EQ(CsvRows(design.out).size(), 4U);
 
     const ProcessResult lightest =
-        Calc({"--design", "b=300", "design-moment=500", "design-shear=700", "ms=200", "ml=150", "span=6",
-              "section=HN", "h=500:900:50", "bottom-count=2:8:1", "--objective=mass"});
+        Calc({"--design", "b=300", "design-moment=500", "design-shear=700", "ms=200", "ml=150", "span=6", "section=HN",
+              "h=500:900:50", "bottom-count=2:8:1", "--objective=mass"});
     ASSERT_EQ(lightest.exit_code, 0) << lightest.err;
     EXPECT_EQ(LastLine(lightest.err), "best=section=HN500×200×10×16 h=700 bottom-count=4");
 }
 
 TEST(SrcbeamCalcDesign, NoPassingCandidateNamesTheNearestMiss)
 {
-    const ProcessResult r = Calc(With({"--design", "section=HN400×200×8×13,HN450×200×9×14", "h=500,600",
-                                       "design-moment=5000"},
-                                      Fixed));
+    const ProcessResult r =
+        Calc(With({"--design", "section=HN400×200×8×13,HN450×200×9×14", "h=500,600", "design-moment=5000"}, Fixed));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(CsvRows(r.out).size(), 1U);
     EXPECT_NE(r.err.find("passing=0"), std::string::npos) << r.err;
@@ -221,8 +215,8 @@ TEST(SrcbeamCalcDesign, NoPassingCandidateNamesTheNearestMiss)
 
 TEST(SrcbeamCalcDesign, SheetIsTheWinners)
 {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("srcbeam-design-" + std::to_string(::getpid()) + ".html");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("srcbeam-design-" + std::to_string(::getpid()) + ".html");
     const ProcessResult r = Calc(With(SmallSearch(), {"--sheet", path.string()}));
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::ifstream in(path);

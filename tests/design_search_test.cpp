@@ -30,10 +30,8 @@ InputTexts Base(std::initializer_list<std::pair<Input, std::string>> texts)
 // The worked beam's section and loads, the steel section and h searched.
 DesignSpace SmallSpace()
 {
-    const InputTexts base = Base({{Input::Width, "300"},
-                                  {Input::ShortTermMoment, "200"},
-                                  {Input::LongTermMoment, "150"},
-                                  {Input::Span, "6"}});
+    const InputTexts base = Base(
+        {{Input::Width, "300"}, {Input::ShortTermMoment, "200"}, {Input::LongTermMoment, "150"}, {Input::Span, "6"}});
     return {base,
             {ParseSweep("section=HN400×200×8×13,HN450×200×9×14,HN500×200×10×16,HN600×200×11×17"),
              ParseSweep("h=500:800:100"), ParseSweep("bottom-count=2:5:1")}};
@@ -79,8 +77,8 @@ TEST_F(DesignSearchTest, AreasAndCostFollowTheStatedQuantities)
     EXPECT_DOUBLE_EQ(welded.concrete, 600 * 300 - 9320 - bars);
     EXPECT_DOUBLE_EQ(welded.TotalSteelMass(), (9320 + bars) * 1e-6 * 7850);
     const Prices prices{500, 4000, 3000};
-    EXPECT_DOUBLE_EQ(welded.Cost(prices), (180000 - 9320 - bars) * 1e-6 * 500 + 9320 * 1e-6 * 7.85 * 4000 +
-                                              bars * 1e-6 * 7.85 * 3000);
+    EXPECT_DOUBLE_EQ(welded.Cost(prices),
+                     (180000 - 9320 - bars) * 1e-6 * 500 + 9320 * 1e-6 * 7.85 * 4000 + bars * 1e-6 * 7.85 * 3000);
 
     // A standard section: its tabulated area, root fillets included.
     const sections::SteelSection& hn = sections::FindSection("HN400×200×8×13");
@@ -99,24 +97,24 @@ TEST_F(DesignSearchTest, CandidatesAreNumberedWithTheFirstInputSlowest)
 {
     const DesignSpace space = SmallSpace();
     ASSERT_EQ(space.Count(), 4U * 4U * 4U);
-    EXPECT_EQ(space.SearchedTexts(0),
-              (std::vector<std::string>{"section=HN400×200×8×13", "h=500", "bottom-count=2"}));
-    EXPECT_EQ(space.SearchedTexts(1),
-              (std::vector<std::string>{"section=HN400×200×8×13", "h=500", "bottom-count=3"}));
-    EXPECT_EQ(space.SearchedTexts(4),
-              (std::vector<std::string>{"section=HN400×200×8×13", "h=600", "bottom-count=2"}));
+    EXPECT_EQ(space.SearchedTexts(0), (std::vector<std::string>{"section=HN400×200×8×13", "h=500", "bottom-count=2"}));
+    EXPECT_EQ(space.SearchedTexts(1), (std::vector<std::string>{"section=HN400×200×8×13", "h=500", "bottom-count=3"}));
+    EXPECT_EQ(space.SearchedTexts(4), (std::vector<std::string>{"section=HN400×200×8×13", "h=600", "bottom-count=2"}));
     EXPECT_EQ(space.SearchedTexts(63),
               (std::vector<std::string>{"section=HN600×200×11×17", "h=800", "bottom-count=5"}));
 
     // The section sets its four dimensions, and the steel is centred in the
     // depth where as and as' are not given.
-    const Candidate candidate = space.At(3 * 16 + 1 * 4 + 1);  // HN600, h=600, three bars
+    const std::uint64_t index = 3 * 16 + 1 * 4 + 1;  // HN600, h=600, three bars
+    const Candidate candidate = space.At(index);
     EXPECT_EQ(candidate.inputs.Text(Input::SteelDepth), "600");
     EXPECT_EQ(candidate.inputs.Text(Input::WebThickness), "11");
     EXPECT_EQ(candidate.inputs.Text(Input::Depth), "600");
-    EXPECT_EQ(candidate.inputs.Text(Input::TensionFlangeCover), "0");
-    EXPECT_EQ(candidate.inputs.Text(Input::CompressionFlangeCover), "0");
     EXPECT_EQ(candidate.inputs.Text(Input::BottomBarCount), "3");
+    const BeamRecord record = RunCandidate(space, {}, index);
+    const InputTexts& run = record.beam.inputs;
+    EXPECT_EQ(run.Text(Input::TensionFlangeCover), "0");
+    EXPECT_EQ(run.Text(Input::CompressionFlangeCover), "0");
     EXPECT_EQ(candidate.standard, &sections::FindSection("HN600×200×11×17"));
     EXPECT_EQ(candidate.numbers[Index(Input::Depth)], 600.0);
     EXPECT_TRUE(space.Varies(Input::TensionFlangeCover));
@@ -177,7 +175,7 @@ TEST_F(DesignSearchTest, SlicesAndPartsMergedGiveTheSameTally)
         SearchRange(space, settings, begin, end, part);
         MergeTally(merged, part, settings);
     }
-    for (const DesignTally* tally : {&sliced.Tally(), &merged}) {
+    for (const DesignTally* tally : {&sliced.Tally(), static_cast<const DesignTally*>(&merged)}) {
         EXPECT_EQ(tally->searched, whole.Tally().searched);
         EXPECT_EQ(tally->misfits, whole.Tally().misfits);
         EXPECT_EQ(tally->failing, whole.Tally().failing);
