@@ -23,6 +23,8 @@
 #include "cli/message_text.h"
 #include "cli/problem_text.h"
 #include "cli/sheet_output.h"
+#include "sections/designation.h"
+#include "sections/section_inputs.h"
 #include "table/csv_writer.h"
 #include "table/design_table.h"
 
@@ -96,7 +98,29 @@ bool IsTerminal(const std::ostream& stream)
 #endif
 }
 
+// A range FROM:TO:STEP or a list V1,V2,… rather than one value.
+bool IsSearched(std::string_view text)
+{
+    return text.find(':') != std::string_view::npos || text.find(study::ListSeparator()) != std::string_view::npos;
+}
+
 }  // namespace
+
+void SplitSearchedKeys(Invocation& invocation)
+{
+    if (invocation.section &&
+        (sections::FindSeries(*invocation.section) || IsSearched(*invocation.section))) {
+        invocation.searched.push_back(std::string(sections::SectionKey) + "=" + *invocation.section);
+        invocation.section.reset();
+    }
+    for (const InputInfo& info : InputTable) {
+        const auto& text = invocation.beam.inputs.Given(info.input);
+        if (text && IsSearched(*text)) {
+            invocation.searched.push_back(std::string(info.key) + "=" + *text);
+            invocation.beam.inputs.Clear(info.input);
+        }
+    }
+}
 
 PreparedDesign PrepareDesign(const Invocation& invocation)
 {

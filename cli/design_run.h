@@ -16,6 +16,13 @@ struct PreparedDesign {
     study::DesignSettings settings;
 };
 
+// Takes the inputs given as a range or a list out of the beam into the
+// searched keys, the section first when it is a series or a list, then the
+// inputs in the order of the key table: the order of the space, whatever
+// the order of the arguments. A single section stays, for ExpandSectionKey.
+// Needs the decimal separator, which decides the list separator.
+void SplitSearchedKeys(Invocation& invocation);
+
 // The space and settings the invocation asks for, after its fixed section
 // has been expanded. Raises a usage CommandError for a range, list, price or
 // check text that cannot be used, or when nothing would be checked.
