@@ -1,6 +1,12 @@
 #include "cli/command_line.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <exception>
+#include <stdexcept>
 #include <system_error>
 
 #include "calc/decimal_separator.h"
@@ -15,9 +21,72 @@
 namespace srcbeam::cli {
 namespace {
 
-constexpr std::string_view SeparatorOption = "--decimal-separator=";
-constexpr std::string_view CsvOption = "--csv";
-constexpr std::string_view SheetOption = "--sheet";
+// The options. Help keeps its one-letter form -h; the others have none.
+enum class Option : int {
+    Help = 'h',
+    State = 256,
+    DecimalSeparator,
+    Csv,
+    Json,
+    Jobs,
+    Input,
+    Save,
+    Check,
+    Sheet,
+    Sweep,
+    Plot,
+    Version,
+};
+
+struct OptionInfo {
+    std::string_view name;  // without the leading --
+    Option option;
+    std::string_view needs;  // what its value is; empty for an option without one
+};
+
+inline constexpr std::array OptionTable{
+    OptionInfo{"state", Option::State, ""},
+    OptionInfo{"decimal-separator", Option::DecimalSeparator, "exactly one character"},
+    OptionInfo{"csv", Option::Csv, "a file name, or - for standard input"},
+    OptionInfo{"json", Option::Json, ""},
+    OptionInfo{"jobs", Option::Jobs, "a number of threads"},
+    OptionInfo{"input", Option::Input, "a file name"},
+    OptionInfo{"save", Option::Save, "a file name"},
+    OptionInfo{"check", Option::Check, ""},
+    OptionInfo{"sheet", Option::Sheet, "a file name (.pdf, .html or .docx)"},
+    OptionInfo{"sweep", Option::Sweep, "KEY=FROM:TO:STEP or KEY=V1,V2,..."},
+    OptionInfo{"plot", Option::Plot, "a file name"},
+    OptionInfo{"version", Option::Version, ""},
+    OptionInfo{"help", Option::Help, ""},
+};
+
+const OptionInfo& RowOf(Option option)
+{
+    for (const OptionInfo& info : OptionTable) {
+        if (info.option == option) {
+            return info;
+        }
+    }
+    throw std::logic_error("an option without a row in the option table");
+}
+
+std::string LongName(const OptionInfo& info)
+{
+    return "--" + std::string(info.name);
+}
+
+// The table in the form getopt_long reads, ended by a row of zeros. The
+// names point into the table's string literals, which end in a NUL.
+std::array<option, OptionTable.size() + 1> GetoptTable()
+{
+    std::array<option, OptionTable.size() + 1> rows{};
+    for (std::size_t i = 0; i < OptionTable.size(); ++i) {
+        const OptionInfo& info = OptionTable[i];
+        rows[i] = option{info.name.data(), info.needs.empty() ? no_argument : required_argument, nullptr,
+                         static_cast<int>(info.option)};
+    }
+    return rows;
+}
 
 std::string Quoted(std::string_view text)
 {
@@ -27,33 +96,50 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
-// An option with a value, as "--name VALUE" or "--name=VALUE"; false when
-// the argument is another one.
-bool TakeOptionValue(std::string_view name, std::string_view needs, const std::vector<std::string_view>& args,
-                     std::size_t& i, std::optional<std::string>& value)
+// The options an argument "--PREFIX" or "--PREFIX=VALUE" could shorten.
+std::vector<std::string> OptionsStartingWith(std::string_view arg)
 {
-    const std::string_view arg = args[i];
-    if (arg != name && !(arg.starts_with(name) && arg.substr(name.size()).starts_with("="))) {
-        return false;
+    std::vector<std::string> names;
+    if (!arg.starts_with("--")) {
+        return names;
     }
-    if (value) {
-        throw UsageError(std::string(name) + " given twice");
-    }
-    if (arg == name) {
-        if (i + 1 == args.size()) {
-            throw UsageError(std::string(name) + " needs " + std::string(needs));
+    const std::string_view prefix = arg.substr(2, arg.find('=') - 2);
+    for (const OptionInfo& info : OptionTable) {
+        if (!prefix.empty() && info.name.starts_with(prefix)) {
+            names.push_back(LongName(info));
         }
-        value = std::string(args[++i]);
-    } else {
-        value = std::string(arg.substr(name.size() + 1));
     }
-    return true;
+    return names;
 }
 
-bool TakeFileOption(std::string_view name, const std::vector<std::string_view>& args, std::size_t& i,
-                    std::optional<std::string>& path)
+// What getopt_long could not take, as a usage error: ':' an option without
+// its value, '?' an unknown or ambiguous option or a value given to an
+// option that takes none. arg is the argument it was reading.
+[[noreturn]] void ThrowOptionError(int result, int optionValue, std::string_view arg)
 {
-    return TakeOptionValue(name, "a file name", args, i, path);
+    if (result == ':') {
+        const OptionInfo& info = RowOf(static_cast<Option>(optionValue));
+        throw UsageError(LongName(info) + " needs " + std::string(info.needs));
+    }
+    if (optionValue != 0 && arg.starts_with("--")) {
+        throw UsageError(LongName(RowOf(static_cast<Option>(optionValue))) + " takes no value, got " + Quoted(arg));
+    }
+    if (const std::vector<std::string> names = OptionsStartingWith(arg); names.size() > 1) {
+        std::string list;
+        for (const std::string& name : names) {
+            list += (list.empty() ? "" : name == names.back() ? " or " : ", ") + name;
+        }
+        throw UsageError("ambiguous option " + Quoted(arg) + ": " + list);
+    }
+    throw UsageError("unknown option " + Quoted(arg));
+}
+
+void TakeOnce(const OptionInfo& info, std::string_view value, std::optional<std::string>& slot)
+{
+    if (slot) {
+        throw UsageError(LongName(info) + " given twice");
+    }
+    slot = std::string(value);
 }
 
 // The count of --jobs: a whole number from 1 to MaxJobs, digits only.
@@ -144,141 +230,69 @@ void AddKey(Invocation& invocation, std::string_view arg)
     }
 }
 
-// One help line per table row: the key, what it is, the unit and the text
-// used when it is absent.
-std::string KeyLines()
+// An option's value into the invocation, checked as far as it can be alone.
+void TakeOption(Invocation& invocation, std::optional<std::string>& jobs, Option option, std::string_view value)
 {
-    std::string lines;
-    for (const InputInfo& info : InputTable) {
-        std::string line = "  " + std::string(info.key);
-        line.resize(20, ' ');
-        line += info.description;
-        if (!info.unit.empty()) {
-            line += ", ";
-            line += info.unit;
-        }
-        if (info.kind == InputKind::ConcreteGrade) {
-            line += ": " + ConcreteGradeNameList() + " or a signed list position";
-        }
-        line += info.defaultText.empty() ? " (empty)" : " (" + std::string(info.defaultText) + ")";
-        lines += line + "\n";
-    }
-    return lines;
-}
-
-// The check and title keys, in the style of the input keys.
-std::string ExtraKeyLines()
-{
-    std::string lines;
-    const auto add = [&lines](std::string_view key, std::string_view description, std::string_view unit) {
-        std::string line = "  " + std::string(key);
-        line.resize(20, ' ');
-        line += description;
-        if (!unit.empty()) {
-            line += ", ";
-            line += unit;
-        }
-        lines += line + "\n";
-    };
-    for (const CheckInputInfo& info : CheckInputTable) {
-        add(info.key, info.description, info.unit);
-    }
-    for (const TitleFieldInfo& info : TitleFieldTable) {
-        add(info.key, info.description, "");
-    }
-    return lines;
-}
-
-std::string CheckNames()
-{
-    std::string names;
-    for (const CheckInfo& info : CheckTable) {
-        names += names.empty() ? "" : ", ";
-        names += info.key;
-    }
-    return names;
-}
-
-std::string ResultNames()
-{
-    std::string names;
-    for (const ResultInfo& info : ResultTable) {
-        names += names.empty() ? "" : ", ";
-        names += std::string(info.key) + " (" + std::string(info.unit) + ")";
-    }
-    return names;
-}
-
-}  // namespace
-
-Invocation ParseCommandLine(const std::vector<std::string_view>& args)
-{
-    Invocation invocation;
-    std::optional<std::string> jobs;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    const OptionInfo& info = RowOf(option);
+    switch (option) {
+        case Option::Help:
             invocation.help = true;
-        } else if (arg == "--version") {
+            break;
+        case Option::Version:
             invocation.version = true;
-        } else if (arg == "--state") {
+            break;
+        case Option::State:
             invocation.print_state = true;
-        } else if (arg.starts_with(SeparatorOption)) {
-            const std::string_view character = arg.substr(SeparatorOption.size());
-            if (character.empty() || Utf8CharacterLength(character) != character.size()) {
-                throw UsageError("--decimal-separator needs exactly one character, got " + Quoted(character));
+            break;
+        case Option::Json:
+            invocation.json = true;
+            break;
+        case Option::Check:
+            invocation.check = true;
+            break;
+        case Option::DecimalSeparator:
+            if (value.empty() || Utf8CharacterLength(value) != value.size()) {
+                throw UsageError("--decimal-separator needs exactly one character, got " + Quoted(value));
             }
-            if (IsPartOfANumber(character)) {
-                throw UsageError("--decimal-separator cannot be " + Quoted(character) +
+            if (IsPartOfANumber(value)) {
+                throw UsageError("--decimal-separator cannot be " + Quoted(value) +
                                  ": a digit, sign, exponent letter, blank or control character would make "
                                  "numbers ambiguous");
             }
-            invocation.decimal_separator = std::string(character);
-        } else if (arg == CsvOption || (arg.starts_with(CsvOption) && arg.substr(CsvOption.size()).starts_with("="))) {
-            if (invocation.csv_path) {
-                throw UsageError("--csv given twice");
+            invocation.decimal_separator = std::string(value);
+            break;
+        case Option::Csv:
+            TakeOnce(info, value, invocation.csv_path);
+            break;
+        case Option::Jobs:
+            TakeOnce(info, value, jobs);
+            invocation.jobs = ThreadCount(value);
+            break;
+        case Option::Input:
+            TakeOnce(info, value, invocation.input_path);
+            break;
+        case Option::Save:
+            TakeOnce(info, value, invocation.save_path);
+            break;
+        case Option::Sheet:
+            TakeOnce(info, value, invocation.sheet_path);
+            if (value.empty()) {
+                throw UsageError(LongName(info) + " needs " + std::string(info.needs));
             }
-            if (arg == CsvOption) {
-                if (i + 1 == args.size()) {
-                    throw UsageError("--csv needs a file name, or - for standard input");
-                }
-                invocation.csv_path = std::string(args[++i]);
-            } else {
-                invocation.csv_path = std::string(arg.substr(CsvOption.size() + 1));
-            }
-        } else if (arg == "--json") {
-            invocation.json = true;
-        } else if (TakeOptionValue("--jobs", "a number of threads", args, i, jobs)) {
-            invocation.jobs = ThreadCount(*jobs);
-        } else if (TakeFileOption("--input", args, i, invocation.input_path) ||
-                   TakeFileOption("--save", args, i, invocation.save_path) ||
-                   TakeOptionValue("--sweep", "KEY=FROM:TO:STEP or KEY=V1,V2,...", args, i, invocation.sweep) ||
-                   TakeFileOption("--plot", args, i, invocation.plot_path)) {
-            continue;
-        } else if (arg == "--check") {
-            invocation.check = true;
-        } else if (arg == SheetOption ||
-                   (arg.starts_with(SheetOption) && arg.substr(SheetOption.size()).starts_with("="))) {
-            if (invocation.sheet_path) {
-                throw UsageError("--sheet given twice");
-            }
-            if (arg == SheetOption) {
-                if (i + 1 == args.size()) {
-                    throw UsageError("--sheet needs a file name (.pdf, .html or .docx)");
-                }
-                invocation.sheet_path = std::string(args[++i]);
-            } else {
-                invocation.sheet_path = std::string(arg.substr(SheetOption.size() + 1));
-            }
-            if (invocation.sheet_path->empty()) {
-                throw UsageError("--sheet needs a file name (.pdf, .html or .docx)");
-            }
-        } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
-            throw UsageError("unknown option " + Quoted(arg));
-        } else {
-            AddKey(invocation, arg);
-        }
+            break;
+        case Option::Sweep:
+            TakeOnce(info, value, invocation.sweep);
+            break;
+        case Option::Plot:
+            TakeOnce(info, value, invocation.plot_path);
+            break;
     }
+}
+
+// What cannot be told from one argument alone: options that need or
+// exclude each other.
+void CheckCombination(const Invocation& invocation)
+{
     if (invocation.jobs && !invocation.csv_path) {
         throw UsageError("--jobs goes with --csv");
     }
@@ -300,137 +314,82 @@ Invocation ParseCommandLine(const std::vector<std::string_view>& args)
             }
         }
     }
+}
+
+}  // namespace
+
+Invocation ParseCommandLine(const std::vector<std::string_view>& args)
+{
+    // getopt_long reads C strings; it keeps pointers into them while it runs.
+    std::vector<std::string> texts{"srcbeam-calc"};
+    texts.insert(texts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
+    for (std::string& text : texts) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(texts.size());
+    const auto table = GetoptTable();
+
+    // The first error is kept, not raised, so that --help or --version
+    // anywhere on the line still wins; after it the line is only scanned
+    // for them.
+    Invocation invocation;
+    std::optional<std::string> jobs;
+    std::exception_ptr error;
+    const auto attempt = [&error](const auto& step) {
+        if (error) {
+            return;
+        }
+        try {
+            step();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    // "-" first: KEY=TEXT arguments come back in their place on the line
+    // (as option 1), so their problems are reported in order; ":" next: a
+    // missing value is told from an unknown option. optind 0 starts afresh.
+    opterr = 0;
+    optind = 0;
+    for (;;) {
+        const int reading = std::max(optind, 1);
+        const int result = getopt_long(argc, argv.data(), "-:h", table.data(), nullptr);
+        if (result == -1) {
+            break;
+        }
+        const std::string_view arg = texts[static_cast<std::size_t>(reading)];
+        const std::string_view value = optarg != nullptr ? optarg : "";
+        const int optionValue = optopt;
+        if (result == static_cast<int>(Option::Help) || result == static_cast<int>(Option::Version)) {
+            TakeOption(invocation, jobs, static_cast<Option>(result), value);
+        } else if (result == 1) {
+            // A lone "-" is no KEY=TEXT; before "--" it reads as a mistyped option.
+            attempt([&] {
+                if (value == "-") {
+                    ThrowOptionError('?', 0, value);
+                }
+                AddKey(invocation, value);
+            });
+        } else if (result == '?' || result == ':') {
+            attempt([&] { ThrowOptionError(result, optionValue, arg); });
+        } else {
+            attempt([&] { TakeOption(invocation, jobs, static_cast<Option>(result), value); });
+        }
+    }
+    // After "--" every argument is a KEY=TEXT.
+    for (std::size_t i = static_cast<std::size_t>(optind); i < texts.size(); ++i) {
+        attempt([&] { AddKey(invocation, texts[i]); });
+    }
+    if (invocation.help || invocation.version) {
+        return invocation;
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    CheckCombination(invocation);
     return invocation;
-}
-
-std::string UsageText()
-{
-    return R"(Usage: srcbeam-calc [--state] [--check] [--sheet FILE] [--json] [--decimal-separator=C]
-                    [--input BEAMFILE] [--save BEAMFILE] KEY=TEXT ...
-       srcbeam-calc [--check] [--sheet DIR/] [--json] [--decimal-separator=C] --csv FILE [KEY=TEXT ...]
-       srcbeam-calc [--decimal-separator=C] --sweep KEY=FROM:TO:STEP [--plot FILE.svg] KEY=TEXT ...
-       srcbeam-calc --version
-)";
-}
-
-std::string HelpText()
-{
-    return UsageText() + R"(
-Checks one steel-reinforced concrete beam headless: the bending and shear
-capacity and, when a load is given, the crack width, long-term stiffness and
-mid-span deflection. Each invocation starts from a fresh beam state.
-
-Keys, in the order the calculation reads them (text used when absent):
-)" + KeyLines() +
-           R"(  section           a GB/T 11263-2017 hot-rolled H section, HN400×200×8×13
-                    (x, X or * for ×, blanks and lower case allowed, H for
-                    the series code): sets hs, bs, tw and tf to the
-                    standard's values; not with any of them
-
-Design checks and the calculation sheet (optional; an empty text is not given):
-)" + ExtraKeyLines() +
-           R"(
-Every text goes to the calculation unchanged, as a window field's text would.
-When any of the loads is given and the capacity run did not fail, the
-serviceability calculation runs on the same state (absent loads are empty).
-
-Options:
-  --state                  after the results, print every beam-state field
-                           as state.FIELD=VALUE in declaration order
-  --decimal-separator=C    the decimal separator of both conversions
-                           (default: the system locale's); not a digit,
-                           sign, e, E, blank or control character
-  --csv FILE               batch mode: one beam per CSV row, FILE or - for
-                           standard input; header row of the keys above; the
-                           check and title keys given as arguments apply to
-                           every row unless a column gives them
-  --jobs N                 with --csv, run the rows on N threads (default: one
-                           per core); the output is the same for every N
-  --check                  after the results, print the design check ratios
-                           that apply ()" +
-           CheckNames() +
-           R"(),
-                           three decimals, then verdict=满足, verdict=不满足
-                           NAMES, verdict=无法验算 NAMES, or verdict=不适用
-                           REASON for a section that cannot exist (status 0);
-                           with --csv these become columns after the error
-                           column
-  --sheet FILE             also write the calculation sheet; .pdf, .html or
-                           .docx by the extension; with --csv, a directory
-                           ending in / gets one sheet per row, named from the
-                           member column or the row number
-  --input BEAMFILE         take the inputs from a beam file (.srcbeam, as the
-                           windows save it); KEY=TEXT arguments override it.
-                           Its numbers are rewritten for the decimal separator
-                           in use; an empty load in it counts as not given
-  --save BEAMFILE          write the beam file of the inputs (every key, as
-                           the windows would save them), then calculate
-  --json                   print one JSON object instead of the NAME=TEXT
-                           lines: "inputs", "results" (each with its "text"
-                           and the "number" behind it), "error", "stopped"
-                           (the "calculation", the result "before" which it
-                           stopped and the "input" whose text stopped it) and,
-                           with --state, "state"; with --csv one object per
-                           row (JSON Lines), each with its "line"
-  --sweep KEY=FROM:TO:STEP
-  --sweep KEY=V1,V2,...    parametric study: the calculation at every value
-                           of KEY (at most 10000), one CSV row each, in the
-                           columns of --csv, with the ratio and verdict
-                           columns when design checks are given; the values
-                           are FROM + i*STEP up to TO, or the list (';'
-                           between the values when ',' is the decimal
-                           separator); the concrete grade steps through its
-                           list (concrete=C20:C35); section=HN,HW400×400×13×21
-                           takes series and sections, ordered by mass per
-                           metre; as and as-prime not given are placed so
-                           that as' + hs + as = h, a section that cannot
-                           exist is 不适用; the last line on standard error is
-                           lightest= and the lightest fitting section that
-                           passes every check, or nothing
-  --plot FILE.svg|FILE.png with --sweep, also one chart per result, written
-                           as FILE-RESULT.svg or FILE-RESULT.png
-  --version                show the version and the extended-precision backend
-  --help                   show this text
-
-Output: one line NAME=TEXT per result written, in the order written:
-)" + ResultNames() +
-           R"text(.
-The bending text is the neutral-axis message when the compression zone ends
-above the steel section. A control character or backslash in a text is
-written escaped (\n, \t, \\, \x1b), so each line is one field.
-
-Errors: the error box text on standard error, then, when the calculation
-was reading an input, a second line "in: KEY" naming it. A field text
-longer than 64 characters is quoted in a message by its first 64 and
-"… (N characters)".
-
-Batch mode: the output repeats the input columns and adds the results,
-"error" and "error-input" (the key the error came from, when known); with
---sheet DIR/ a last column "sheet" names the file written for the row, and
-a sheet that cannot be written is the row's error. The error of a row
-begins with its line ("line N: "). Line numbers count CR, LF and CRLF line
-ends; blank lines are skipped. A malformed line gets its own row, its error
-"line N: unterminated quote", "line N: stray quote in an unquoted field" or
-"line N: stray quote in a quoted field", and reading goes on at the next
-line.
-
-Exit status:
-  0  success
-  1  a calculation failed (its text on standard error, the results written
-     before it and the state still printed); in batch mode, a row failed
-     or was malformed; with --sweep, a point failed
-  2  a usage error: the command line, or the batch header row
-  3  an input or output failure: the results (a reader gone away
-     included), a sheet, a chart or a beam file could not be written, a
-     beam file could not be read or used, or the batch input could not be
-     opened or read to its end (the message names the lines not checked;
-     the rows before them are written)
-)text";
-}
-
-std::string VersionText()
-{
-    return "srcbeam-calc " SRCBEAM_VERSION " (" + std::string(ExtendedBackend) + ")\n";
 }
 
 }  // namespace srcbeam::cli

@@ -42,15 +42,12 @@ struct Invocation {
     bool rank_by_mass = false;        // --objective=mass
 };
 
-// Parses the arguments after the program name. Raises a usage CommandError
-// for an option that cannot be used, a ProblemError for a KEY=TEXT argument.
+// Parses the arguments after the program name with getopt_long's
+// conventions: --name VALUE or --name=VALUE, unambiguous abbreviations, --
+// before the KEY=TEXT arguments that follow. With --help or --version
+// anywhere among the options the invocation says only that. Otherwise raises
+// a usage CommandError for an option that cannot be used, a ProblemError for
+// a KEY=TEXT argument: the first on the line.
 [[nodiscard]] Invocation ParseCommandLine(const std::vector<std::string_view>& args);
-
-[[nodiscard]] std::string HelpText();
-
-// The two synopsis lines that begin the help, for a command with no arguments.
-[[nodiscard]] std::string UsageText();
-// The program's version and the extended-precision backend it computes with.
-[[nodiscard]] std::string VersionText();
 
 }  // namespace srcbeam::cli

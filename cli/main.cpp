@@ -20,6 +20,7 @@
 #include "cli/command_line.h"
 #include "cli/design_run.h"
 #include "cli/exit_status.h"
+#include "cli/help_text.h"
 #include "cli/json_run.h"
 #include "cli/message_text.h"
 #include "cli/plot_output.h"
