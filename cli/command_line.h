@@ -38,8 +38,8 @@ struct Invocation {
     std::optional<std::string> concrete_price;
     std::optional<std::string> steel_price;
     std::optional<std::string> rebar_price;
-    std::optional<std::size_t> best;  // --best N
-    bool rank_by_mass = false;        // --objective=mass
+    std::optional<std::size_t> best;       // --best N
+    std::optional<std::string> objective;  // --objective: "cost" or "mass"
 };
 
 // Parses the arguments after the program name with getopt_long's

@@ -133,7 +133,7 @@ PreparedDesign PrepareDesign(const Invocation& invocation)
     settings.prices.concrete = PriceOf(invocation.concrete_price, study::ConcretePriceKey, defaults.concrete);
     settings.prices.steel = PriceOf(invocation.steel_price, study::SteelPriceKey, defaults.steel);
     settings.prices.rebar = PriceOf(invocation.rebar_price, study::RebarPriceKey, defaults.rebar);
-    settings.objective = invocation.rank_by_mass ? study::Objective::Mass : study::Objective::Cost;
+    settings.objective = invocation.objective == "mass" ? study::Objective::Mass : study::Objective::Cost;
     settings.best = invocation.best.value_or(settings.best);
     try {
         std::vector<study::Sweep> axes;

@@ -192,14 +192,25 @@ TEST(SrcbeamCalcDesign, TheWorkedExampleHasItsWinner)
     const ProcessResult design = Calc({"--design", "b=300", "design-moment=500", "design-shear=700", "ms=200", "ml=150",
                                        "span=6", "section=HN", "h=500:900:50", "bottom-count=2:8:1", "--best", "3"});
     ASSERT_EQ(design.exit_code, 0) << design.err;
-    EXPECT_EQ(LastLine(design.err), "best=section=HN500×200×10×16 h=700 bottom-count=4");
-    EXPECT_EQ(CsvRows(design.out).size(), 4U);
+    EXPECT_EQ(LastLine(design.err), "best=section=HN500×152×9×16 h=700 bottom-count=2");
+    const auto rows = CsvRows(design.out);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(design.err.substr(0, design.err.find('\n')),
+              "searched=3717 rejected-by-fit=1680 failing-checks=1344 passing=693");
+    // Third by cost: one bar more at the same depth.
+    EXPECT_EQ(rows[3][1], "700");
+    EXPECT_EQ(rows[3][3], "3");
 
     const ProcessResult lightest =
         Calc({"--design", "b=300", "design-moment=500", "design-shear=700", "ms=200", "ml=150", "span=6", "section=HN",
               "h=500:900:50", "bottom-count=2:8:1", "--objective=mass"});
     ASSERT_EQ(lightest.exit_code, 0) << lightest.err;
-    EXPECT_EQ(LastLine(lightest.err), "best=section=HN500×200×10×16 h=700 bottom-count=4");
+    EXPECT_EQ(LastLine(lightest.err), "best=section=HN500×152×9×16 h=700 bottom-count=2");
+    // Third by mass: the same steel in a deeper beam, dearer in concrete.
+    const auto lightestRows = CsvRows(lightest.out);
+    ASSERT_GT(lightestRows.size(), 3U);
+    EXPECT_EQ(lightestRows[3][1], "800");
+    EXPECT_EQ(lightestRows[3][3], "2");
 }
 
 TEST(SrcbeamCalcDesign, NoPassingCandidateNamesTheNearestMiss)
