@@ -17,8 +17,10 @@ const std::vector<std::string> Section = {"h=600", "b=300",  "hs=400",       "bs
                                           "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
 
 // The compression zone ends above the steel: no Mu, no Vu.
+// The neutral-axis example in a beam deep enough to hold its covers (in the
+// example's 600 mm, as' + hs + as would be 800 mm and no check applies).
 const std::vector<std::string> NeutralAxisSection = {
-    "h=600", "b=300", "concrete=C35", "hs=200", "bs=100", "tf=8", "tw=6", "as=300", "as-prime=300", "bottom-count=2"};
+    "h=800", "b=300", "concrete=C35", "hs=200", "bs=100", "tf=8", "tw=6", "as=300", "as-prime=300", "bottom-count=2"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
 {

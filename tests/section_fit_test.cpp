@@ -48,8 +48,9 @@ const FitCase FitCases[] = {
     {"bottom row just clear of the flange", [](SectionGeometry& s) { s.as = 45, s.as_prime = 155; }, std::nullopt, ""},
     {"top row reaches the flange", [](SectionGeometry& s) { s.as_prime = 40, s.as = 160; }, FitRule::TopRowPlace,
      "上排钢筋与型钢受压翼缘相交：35 + d′/2 = 41 mm > as′ = 40 mm"},
-    {"bottom bars touch", [](SectionGeometry& s) { s.n = 12; }, FitRule::BottomRowSpacing,
-     "下排钢筋相互重叠：(b − 70)/(n − 1) = 20.91 mm ≤ d = 20 mm"},
+    {"twelve bottom bars just apart", [](SectionGeometry& s) { s.n = 12; }, std::nullopt, ""},
+    {"thirteen bottom bars touch", [](SectionGeometry& s) { s.n = 13; }, FitRule::BottomRowSpacing,
+     "下排钢筋相互重叠：(b − 70)/(n − 1) = 19.17 mm ≤ d = 20 mm"},
     {"top bars touch", [](SectionGeometry& s) { s.n_prime = 21, s.d_prime = 12; }, FitRule::TopRowSpacing,
      "上排钢筋相互重叠：(b − 70)/(n′ − 1) = 11.5 mm ≤ d′ = 12 mm"},
     {"one bar has no spacing", [](SectionGeometry& s) { s.n = 1, s.d = 400; }, FitRule::BottomRowPlace,
@@ -80,7 +81,7 @@ TEST(SectionFit, WordsFollowTheDecimalSeparatorAndHaveAnEnglishForm)
     section.h = 600.51;
     const SectionMisfit misfit = FindMisfits(section).front();
     EXPECT_EQ(MisfitEnglish(misfit), "the section cannot exist: as' + hs + as = 600 mm differs from h = 600.51 mm");
-    const SeparatorGuard comma(",");
+    const test::SeparatorGuard comma(",");
     EXPECT_EQ(MisfitChinese(misfit), "截面尺寸矛盾：as′ + hs + as = 600 mm ≠ h = 600,51 mm");
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/process.h"
@@ -68,8 +70,13 @@ TEST(SrcbeamCalcSweep, RangesThatCannotBeStudiedAreUsageErrors)
 
 TEST(SrcbeamCalcSweep, ChecksAddRatiosAndAVerdict)
 {
+    // The covers are left out, so that the steel is placed at (h − hs)/2 and
+    // both depths can exist.
+    std::vector<std::string> placed;
+    std::copy_if(Section.begin(), Section.end(), std::back_inserter(placed),
+                 [](const std::string& arg) { return !arg.starts_with("as"); });
     const ProcessResult r =
-        Calc(With({"--sweep", "h=500,600", "design-moment=500", "design-shear=300", "environment=一"}, Section));
+        Calc(With({"--sweep", "h=500,600", "design-moment=530", "design-shear=300", "environment=一"}, placed));
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto rows = CsvRows(r.out);
     ASSERT_EQ(rows.size(), 3U);
@@ -78,9 +85,19 @@ TEST(SrcbeamCalcSweep, ChecksAddRatiosAndAVerdict)
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
     ASSERT_LT(column("verdict"), header.size());
-    EXPECT_EQ(rows[1][column("bending-ratio")], "1.185");
+    EXPECT_EQ(rows[1][column("as")], "50");
+    EXPECT_EQ(rows[1][column("bending-ratio")], "1.020");
     EXPECT_EQ(rows[1][column("verdict")], "不满足 bending");
     EXPECT_EQ(rows[2][column("verdict")], "满足");
+
+    // With the covers given, h = 500 mm holds the 600 mm of as' + hs + as.
+    const ProcessResult given =
+        Calc(With({"--sweep", "h=500,600", "design-moment=530", "design-shear=300", "environment=一"}, Section));
+    const auto givenRows = CsvRows(given.out);
+    ASSERT_EQ(givenRows.size(), 3U);
+    EXPECT_EQ(givenRows[1][column("bending-ratio")], "");
+    EXPECT_EQ(givenRows[1][column("verdict")],
+              "不适用 the section cannot exist: as' + hs + as = 600 mm differs from h = 500 mm");
 }
 
 TEST(SrcbeamCalcSweep, PlotWritesOneChartPerResult)

@@ -132,7 +132,7 @@ std::vector<SheetCase> SheetCases()
           "无截面限制条件",
           "GB 50017-2017",
           "本程序自带",
-          "(hs + tf)",
+          "翼缘的力臂取",
           "ξb",
           "仅适用于均布荷载作用下的简支梁"}},
         {"neutral axis",
