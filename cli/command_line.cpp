@@ -221,10 +221,11 @@ void CheckDesignOptions(const Invocation& invocation)
         }
         return;
     }
-    if (invocation.csv_path || invocation.sweep || invocation.json || invocation.save_path ||
-        invocation.print_state || invocation.plot_path) {
-        throw UsageError("--design writes the best candidates as CSV; it goes with none of --csv, --sweep, "
-                         "--json, --save, --state and --plot");
+    if (invocation.csv_path || invocation.sweep || invocation.json || invocation.save_path || invocation.print_state ||
+        invocation.plot_path) {
+        throw UsageError(
+            "--design writes the best candidates as CSV; it goes with none of --csv, --sweep, "
+            "--json, --save, --state and --plot");
     }
     if (invocation.sheet_path && invocation.sheet_path->ends_with('/')) {
         throw UsageError("with --design, --sheet takes the file of the winner's sheet, not a directory");

@@ -108,8 +108,7 @@ bool IsSearched(std::string_view text)
 
 void SplitSearchedKeys(Invocation& invocation)
 {
-    if (invocation.section &&
-        (sections::FindSeries(*invocation.section) || IsSearched(*invocation.section))) {
+    if (invocation.section && (sections::FindSeries(*invocation.section) || IsSearched(*invocation.section))) {
         invocation.searched.push_back(std::string(sections::SectionKey) + "=" + *invocation.section);
         invocation.section.reset();
     }
