@@ -14,6 +14,7 @@
 #include "cli/case_reader.h"
 #include "cli/checked_output.h"
 #include "cli/csv_blocks.h"
+#include "cli/json_output.h"
 #include "cli/json_run.h"
 #include "cli/message_text.h"
 #include "cli/ordered_blocks.h"
@@ -42,14 +43,16 @@ public:
     {
         auto rows = std::make_unique<CsvOutput>(std::move(sink), nullptr, options_);
         rows->columns_ = columns_;
+        rows->with_checks_ = with_checks_;
         return rows;
     }
 
     void Append(std::string_view rows) override { writer_.Append(rows); }
 
-    void Header(const std::vector<std::string_view>& names) override
+    void Header(const std::vector<std::string_view>& names, bool withChecks) override
     {
         columns_ = names.size();
+        with_checks_ = withChecks;
         for (const std::string_view name : names) {
             writer_.Field(name);
         }
@@ -58,7 +61,7 @@ public:
         }
         writer_.Field("error");
         writer_.Field("error-input");
-        if (options_.check) {
+        if (with_checks_) {
             for (const CheckInfo& info : CheckTable) {
                 writer_.Field(info.key);
             }
@@ -102,7 +105,7 @@ public:
         }
         writer_.Field(error);
         writer_.Field(ErrorKey(record));
-        if (options_.check) {
+        if (with_checks_) {
             WriteChecks(record);
         }
         if (options_.sheet_directory) {
@@ -161,6 +164,7 @@ private:
     table::CsvWriter writer_;
     const BatchOptions& options_;
     std::size_t columns_ = 0;
+    bool with_checks_ = false;
     BatchSheetNames names_;
     std::size_t row_ = 0;
     std::size_t sheets_not_written_ = 0;
@@ -169,8 +173,8 @@ private:
 // Runs the data rows: reads each into a case, runs it and formats it.
 class RowRunner {
 public:
-    RowRunner(const std::vector<CaseColumn>& columns, const BatchOptions& options)
-        : columns_(columns), options_(options)
+    RowRunner(const std::vector<CaseColumn>& columns, const BatchOptions& options, bool withChecks)
+        : columns_(columns), options_(options), with_checks_(withChecks)
     {
     }
 
@@ -179,10 +183,10 @@ public:
     {
         output.BeginRow(row);
         // The sheets need every step; the other outputs the outcome alone.
-        // Only the check columns and the sheets show the checks.
+        // Only the check columns or members and the sheets show the checks.
         const RecordDetail detail = options_.sheet_directory ? RecordDetail::Steps : RecordDetail::Outcome;
         const CheckDetail checks =
-            options_.check || options_.sheet_directory ? CheckDetail::Evaluated : CheckDetail::Skipped;
+            with_checks_ || options_.sheet_directory ? CheckDetail::Evaluated : CheckDetail::Skipped;
         const BeamRecord record = RunRow(row, detail, checks);
         output.Row(row, record);
         return record.problem || record.runs.Stopped() != nullptr;
@@ -202,7 +206,17 @@ private:
 
     const std::vector<CaseColumn>& columns_;
     const BatchOptions& options_;
+    bool with_checks_;
 };
+
+// JSON carries the checks whenever a check text is given, as a column too.
+bool HasCheckColumn(const std::vector<CaseColumn>& columns)
+{
+    return std::any_of(columns.begin(), columns.end(), [](const CaseColumn& column) {
+        const auto* field = std::get_if<CaseField>(&column);
+        return field != nullptr && std::holds_alternative<CheckInput>(*field);
+    });
+}
 
 class Batch {
 public:
@@ -219,10 +233,11 @@ public:
             }
             columns_ = ReadHeader(row.fields);
             header_read_ = true;
-            output_.Header(row.fields);
+            with_checks_ = options_.check || (options_.json && HasCheckColumn(columns_));
+            output_.Header(row.fields, with_checks_);
             return;
         }
-        if (RowRunner(columns_, options_).Run(row, output_)) {
+        if (RowRunner(columns_, options_, with_checks_).Run(row, output_)) {
             any_failed_ = true;
         }
     }
@@ -232,7 +247,7 @@ public:
     // the rows before it.
     void RunBlocks(CsvBlockReader& blocks, std::string_view source)
     {
-        const RowRunner runner(columns_, options_);
+        const RowRunner runner(columns_, options_, with_checks_);
         const BlockWork work = [&](const CsvBlock& block) {
             // The floating-point state is each thread's own: every block
             // starts from the environment the program sets at start-up.
@@ -268,6 +283,7 @@ private:
     BatchOutput& output_;
     const BatchOptions& options_;
     std::vector<CaseColumn> columns_;
+    bool with_checks_ = false;
     bool header_read_ = false;
     bool any_failed_ = false;
 };
@@ -284,7 +300,7 @@ BatchOptions BatchOptionsOf(const Invocation& invocation)
     BatchOptions options;
     options.json = invocation.json;
     options.print_state = invocation.print_state;
-    options.check = invocation.check;
+    options.check = invocation.check || (invocation.json && AnyCheckGiven(invocation.beam.checks));
     // Without a count, one thread per core.
     options.jobs = invocation.jobs.value_or(std::max(1U, std::thread::hardware_concurrency()));
     options.defaults.checks = invocation.beam.checks;

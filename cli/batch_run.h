@@ -23,6 +23,8 @@ namespace srcbeam::cli {
 struct BatchOptions {
     bool json = false;
     bool print_state = false;  // JSON: each object with its "state"
+    // The check columns (CSV) or members (JSON); JSON has them too when the
+    // header has a check column.
     bool check = false;
     std::optional<std::string> sheet_directory;
     BeamCase defaults;
@@ -49,7 +51,8 @@ public:
     [[nodiscard]] virtual std::unique_ptr<BatchOutput> ForRows(BatchSink sink) const = 0;
     // Rows formatted elsewhere, written after those formatted here.
     virtual void Append(std::string_view rows) = 0;
-    virtual void Header(const std::vector<std::string_view>& names) = 0;
+    // The header's names, and whether the rows carry their design checks.
+    virtual void Header(const std::vector<std::string_view>& names, bool withChecks) = 0;
     // The row as read, before its fields go into the case.
     virtual void BeginRow(const CsvRecord& row) = 0;
     virtual void Row(const CsvRecord& row, const BeamRecord& record) = 0;

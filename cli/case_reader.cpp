@@ -7,12 +7,29 @@
 
 namespace srcbeam::cli {
 
-std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& names)
+namespace {
+
+// A header cell as a key: without the blanks around it and in lower case, as
+// a spreadsheet's header may have them. Keys are ASCII.
+std::string KeyOfHeaderCell(std::string_view cell)
+{
+    const std::size_t start = std::min(cell.find_first_not_of(" \t"), cell.size());
+    const std::size_t end = cell.find_last_not_of(" \t") + 1;
+    std::string key(cell.substr(start, end > start ? end - start : 0));
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return key;
+}
+
+}  // namespace
+
+std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& cells)
 {
     std::vector<CaseColumn> columns;
-    for (const std::string_view name : names) {
+    for (const std::string_view cell : cells) {
+        const std::string name = KeyOfHeaderCell(cell);
         Problem problem;
-        problem.value = std::string(name);
+        problem.value = std::string(cell);
         std::optional<CaseColumn> column;
         if (name == sections::SectionKey) {
             column = SectionColumn{};

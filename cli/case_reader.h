@@ -21,10 +21,11 @@ struct SectionColumn {
 // A header column: a field of the case or the section.
 using CaseColumn = std::variant<CaseField, SectionColumn>;
 
-// The fields of the header's columns. Raises ProblemError for a column that
+// The fields of the header's columns, each cell a key in any letter case
+// with blanks around it or not. Raises ProblemError for a column that
 // names no field or names one a second time, a usage CommandError for a
 // section column beside a column of hs, bs, tw or tf.
-[[nodiscard]] std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& names);
+[[nodiscard]] std::vector<CaseColumn> ReadHeader(const std::vector<std::string_view>& cells);
 
 // A data row: fills the case, left empty by the caller, with the defaults
 // and the row's texts set, and returns the problem that keeps it from

@@ -396,8 +396,8 @@ void CheckCombination(const Invocation& invocation)
         throw UsageError("--jobs goes with --csv or --design");
     }
     CheckDesignOptions(invocation);
-    if (invocation.json && (invocation.check || invocation.sheet_path)) {
-        throw UsageError("--json carries no design checks or sheet; use --check and --sheet without it");
+    if (invocation.json && invocation.sheet_path) {
+        throw UsageError("--json carries no sheet; use --sheet without it");
     }
     if (invocation.csv_path && (invocation.input_path || invocation.save_path)) {
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");

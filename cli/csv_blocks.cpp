@@ -19,7 +19,7 @@ bool IsLineEnd(char c) noexcept
 }
 
 // The bytes the grammar turns on: quotes and line ends. Runs of other bytes
-// (commas among them) are passed over in one tight loop.
+// (delimiters among them) are passed over in one tight loop.
 constexpr std::array<bool, 256> SpecialBytes = [] {
     std::array<bool, 256> special{};
     special['"'] = true;
@@ -86,6 +86,17 @@ void CsvBlockReader::Scan()
     if (at_start_ && !input_ended_) {
         return;
     }
+    // So is the delimiter, on the first line that is not blank.
+    if (!delimiter_decided_) {
+        const std::string_view unread = std::string_view(pending_).substr(scanned_);
+        const std::size_t text = unread.find_first_not_of("\r\n");
+        if (!input_ended_ &&
+            (text == std::string_view::npos || unread.find_first_of("\r\n", text) == std::string_view::npos)) {
+            return;
+        }
+        delimiter_ = HeaderDelimiter(unread);
+        delimiter_decided_ = true;
+    }
     const char* bytes = pending_.data();
     const std::size_t size = pending_.size();
     for (std::size_t i = scanned_; i < size; ++i) {
@@ -95,10 +106,10 @@ void CsvBlockReader::Scan()
                 ++run;
             }
             if (run != i) {
-                // Outside quotes, a run opens a field after its last comma or
+                // Outside quotes, a run opens a field after its last delimiter or
                 // continues the field it ends in.
                 if (state_ == State::LineStart || state_ == State::FieldStart || state_ == State::Unquoted) {
-                    state_ = bytes[run - 1] == ',' ? State::FieldStart : State::Unquoted;
+                    state_ = bytes[run - 1] == delimiter_ ? State::FieldStart : State::Unquoted;
                 }
                 i = run;
                 if (i == size) {
@@ -142,10 +153,10 @@ void CsvBlockReader::Scan()
         switch (state_) {
             case State::LineStart:
             case State::FieldStart:
-                state_ = c == '"' ? State::Quoted : c == ',' ? State::FieldStart : State::Unquoted;
+                state_ = c == '"' ? State::Quoted : c == delimiter_ ? State::FieldStart : State::Unquoted;
                 break;
             case State::Unquoted:
-                if (c == ',') {
+                if (c == delimiter_) {
                     state_ = State::FieldStart;
                 } else if (c == '"') {
                     state_ = State::Skip;
@@ -158,7 +169,7 @@ void CsvBlockReader::Scan()
                 break;
             case State::QuoteSeen:
                 // A doubled quote, the field's end, or a stray quote.
-                state_ = c == '"' ? State::Quoted : c == ',' ? State::FieldStart : State::Skip;
+                state_ = c == '"' ? State::Quoted : c == delimiter_ ? State::FieldStart : State::Skip;
                 break;
             case State::Skip:
                 break;
@@ -180,6 +191,7 @@ CsvBlock CsvBlockReader::Take(std::size_t end)
     block.first_line = pending_line_;
     block.skipping = pending_skipping_;
     block.first = std::exchange(first_block_, false);
+    block.delimiter = delimiter_;
     block.bytes.assign(pending_, 0, end);
     pending_.erase(0, end);
     scanned_ -= end;

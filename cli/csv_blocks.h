@@ -42,6 +42,9 @@ private:
     bool pending_skipping_ = false;
     bool at_start_ = true;  // the byte order mark not decided yet
     bool first_block_ = true;
+    // Between the fields; the header line decides it before any scanning.
+    char delimiter_ = ',';
+    bool delimiter_decided_ = false;
     bool done_ = false;
     bool input_ended_ = false;
     std::optional<std::string> read_failure_;

@@ -33,12 +33,13 @@ int NeverSpace(unsigned char /*c*/)
 
 class Parser {
 public:
-    Parser()
+    explicit Parser(char delimiter)
     {
         if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) {
             throw std::bad_alloc();
         }
         csv_set_space_func(&parser_, NeverSpace);
+        csv_set_delim(&parser_, static_cast<unsigned char>(delimiter));
     }
     ~Parser() { csv_free(&parser_); }
     Parser(const Parser&) = delete;
@@ -52,18 +53,23 @@ private:
 
 class LineReader {
 public:
-    explicit LineReader(const CsvRecordHandler& handler) : handler_(handler), parser_(std::make_unique<Parser>()) {}
+    // A reader of a whole input, which decides the delimiter on its start.
+    explicit LineReader(const CsvRecordHandler& handler)
+        : handler_(handler), parser_(std::make_unique<Parser>(delimiter_)), decide_delimiter_(true)
+    {
+    }
 
     // A reader that starts within the input, at the beginning of a line where
     // no record is open or within the rest of a malformed line.
     LineReader(const CsvRecordHandler& handler, const CsvBlock& block)
         : handler_(handler),
-          parser_(std::make_unique<Parser>()),
+          parser_(std::make_unique<Parser>(block.delimiter)),
           line_(block.first_line),
           last_line_(block.first_line - 1),
           skipping_(block.skipping),
           at_start_(block.first),
-          split_plain_lines_(true)
+          split_plain_lines_(true),
+          delimiter_(block.delimiter)
     {
     }
 
@@ -74,6 +80,10 @@ public:
             at_start_ = false;
             if (chunk.starts_with(ByteOrderMark)) {
                 chunk.remove_prefix(ByteOrderMark.size());
+            }
+            if (decide_delimiter_) {
+                delimiter_ = HeaderDelimiter(chunk);
+                parser_ = std::make_unique<Parser>(delimiter_);
             }
         }
         if (pending_cr_ && !chunk.empty()) {
@@ -164,7 +174,7 @@ private:
     }
 
     // A whole line without quotes is a record of the texts between its
-    // commas, as libcsv would read it, without the per-byte parsing.
+    // delimiters, as libcsv would read it, without the per-byte parsing.
     void SplitPlainLine(std::string_view line)
     {
         // The part is the line and its line end, CR, LF or CRLF.
@@ -174,13 +184,15 @@ private:
         const char* field = line.data();
         const char* const end = line.data() + line.size();
         for (const char* c = field; c != end; ++c) {
-            if (*c == ',') {
+            if (*c == delimiter_) {
                 record_.fields.emplace_back(field, c);
                 field = c + 1;
             }
         }
         record_.fields.emplace_back(field, end);
-        record_.plain_line = line;
+        if (delimiter_ == ',') {
+            record_.plain_line = line;
+        }
         Hand(record_start_, line_, {});
     }
 
@@ -194,7 +206,7 @@ private:
         RethrowHandlerError();
         if (used == part.size()) {
             if (!record_open_ && csv_get_buffer_size(parser) > KeptBufferSize) {
-                parser_ = std::make_unique<Parser>();
+                parser_ = std::make_unique<Parser>(delimiter_);
             }
             return true;
         }
@@ -206,7 +218,7 @@ private:
         const std::string_view problem =
             part[used] == '"' ? "stray quote in an unquoted field" : "stray quote in a quoted field";
         Hand(record_start_, line_, problem);
-        parser_ = std::make_unique<Parser>();
+        parser_ = std::make_unique<Parser>(delimiter_);
         return false;
     }
 
@@ -291,9 +303,18 @@ private:
     // keeps libcsv for every line, the reference the blocks are tested
     // against.
     bool split_plain_lines_ = false;
+    char delimiter_ = ',';
+    bool decide_delimiter_ = false;
 };
 
 }  // namespace
+
+char HeaderDelimiter(std::string_view input) noexcept
+{
+    const std::size_t start = std::min(input.find_first_not_of("\r\n"), input.size());
+    const std::string_view line = input.substr(start, input.find_first_of("\r\n", start) - start);
+    return line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos ? ';' : ',';
+}
 
 std::string LinesText(std::size_t first, std::size_t last)
 {

@@ -1,7 +1,9 @@
 #pragma once
 // Streaming RFC 4180 reader on top of libcsv: quoted fields, embedded commas,
 // quotes and line breaks, CR, LF or CRLF line ends, an optional UTF-8 byte
-// order mark. Records are handed on one at a time and never held together.
+// order mark, and ';' between the fields when the header line has no comma
+// (as Excel writes CSV where the comma is the decimal separator). Records are handed on one at a time and never held
+// together.
 //
 // Every line is accounted for: a line is part of a record handed on (a
 // malformed one among them), a blank line, or among the lines a CsvInputError
@@ -27,8 +29,8 @@ struct CsvRecord {
     // record is well-formed. Reading goes on after the line where it was found.
     std::string_view problem;
     // The record's line as read, without its line end, when it holds no
-    // quote: its fields joined by commas, none of them needing quotes. Empty
-    // otherwise.
+    // quote and commas separate the fields: its fields joined by commas, none
+    // of them needing quotes. Empty otherwise.
     std::string_view plain_line;
 };
 
@@ -55,6 +57,7 @@ struct CsvBlock {
     std::string bytes;
     std::size_t first_line = 1;
     bool first = false;     // the input's start, where a byte order mark is skipped
+    char delimiter = ',';   // between the fields, as the header line has it
     bool skipping = false;  // begins within the rest of a malformed line
     bool last = false;      // the input ends with it
     // The input could not be read after it, for this reason.
@@ -68,6 +71,11 @@ struct CsvBlock {
 // an unterminated quote, or for a block after which the input failed, the
 // read error.
 void ReadCsvBlock(const CsvBlock& block, std::string_view source, const CsvRecordHandler& handler);
+
+// The delimiter of an input that begins with the bytes given (after any
+// byte order mark): ';' when its first line that is not blank holds a ';'
+// and no ',', else ','.
+[[nodiscard]] char HeaderDelimiter(std::string_view input) noexcept;
 
 // "line 3" or "lines 3 to 5".
 [[nodiscard]] std::string LinesText(std::size_t first, std::size_t last);

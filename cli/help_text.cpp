@@ -186,9 +186,11 @@ may be shortened while it names only one, as --dec for --decimal-separator;
                            LC_NUMERIC or LANG); not a digit, sign, e, E,
                            blank or control character
   --csv FILE               batch mode: one beam per CSV row, FILE or - for
-                           standard input; header row of the keys above; the
-                           check and title keys given as arguments apply to
-                           every row unless a column gives them
+                           standard input; header row of the keys above (any
+                           letter case, blanks around them ignored); ';'
+                           between the fields when the header has no comma;
+                           the check and title keys given as arguments apply
+                           to every row unless a column gives them
   --jobs N                 with --csv or --design, run on N threads
                            (default: one per core); the output is the same
                            for every N
@@ -210,12 +212,18 @@ may be shortened while it names only one, as --dec for --decimal-separator;
   --save BEAMFILE          write the beam file of the inputs (every key, as
                            the windows would save them), then calculate
   --json                   print one JSON object instead of the NAME=TEXT
-                           lines: "inputs", "results" (each with its "text"
-                           and the "number" behind it), "error", "stopped"
-                           (the "calculation", the result "before" which it
-                           stopped and the "input" whose text stopped it) and,
-                           with --state, "state"; with --csv one object per
-                           row (JSON Lines), each with its "line"
+                           lines: "format" (srcbeam-result) and "version"
+                           (1), "inputs", "results" (each with its "text"
+                           and the "number" behind it), with --check or a
+                           design check key (a column too) "checks" (by
+                           ratio key: "text", "number", "demand",
+                           "capacity", "satisfied", "reason") and
+                           "verdict", then "error", "stopped" (the
+                           "calculation", the result "before" which it
+                           stopped and the "input" whose text stopped it)
+                           and, with --state, "state"; with --csv one object
+                           per row (JSON Lines), each with its "line"; the
+                           schema is docs/srcbeam-result.schema.json
   --sweep KEY=FROM:TO:STEP
   --sweep KEY=V1,V2,...    parametric study: the calculation at every value
                            of KEY (at most 10000), one CSV row each, in the

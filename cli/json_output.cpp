@@ -1,5 +1,6 @@
 #include "cli/json_output.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/design_checks.h"
 #include "cli/record_text.h"
 
 namespace srcbeam::cli {
@@ -66,6 +68,12 @@ const std::vector<std::string>& OpenedResultKeys()
     return keys;
 }
 
+const std::vector<std::string>& QuotedCheckKeys()
+{
+    static const std::vector<std::string> keys = QuotedKeys(CheckTable, [](const CheckInfo& info) { return info.key; });
+    return keys;
+}
+
 const std::vector<std::string>& QuotedStateKeys()
 {
     static const std::vector<std::string> keys =
@@ -74,6 +82,14 @@ const std::vector<std::string>& QuotedStateKeys()
 }
 
 }  // namespace
+
+bool AnyCheckGiven(const CheckTexts& texts)
+{
+    return std::any_of(CheckInputTable.begin(), CheckInputTable.end(), [&texts](const CheckInputInfo& info) {
+        const std::optional<std::string>& text = texts.Given(info.input);
+        return text && !text->empty();
+    });
+}
 
 void AppendJsonText(std::string& out, std::string_view text)
 {
@@ -147,6 +163,39 @@ void AppendStopped(std::string& out, const BeamRecord& record)
     json.Close();
 }
 
+void AppendOptionalNumber(std::string& out, const std::optional<double>& value)
+{
+    if (value) {
+        AppendJsonNumber(out, *value);
+    } else {
+        out += "null";
+    }
+}
+
+// The checks that apply, in the order --check prints them. A check without
+// a value is neither satisfied nor not: null, with the reason.
+void AppendChecks(std::string& out, const CheckReport& report)
+{
+    JsonObject checks(out);
+    for (const CheckLine& line : report.lines) {
+        JsonObject check(checks.Member(QuotedCheckKeys()[static_cast<std::size_t>(line.check)]));
+        AppendJsonText(check.Member(R"("text":)"), RatioText(report, line.check));
+        AppendOptionalNumber(check.Member(R"("number":)"), line.ratio);
+        AppendOptionalNumber(check.Member(R"("demand":)"), line.demand);
+        AppendOptionalNumber(check.Member(R"("capacity":)"), line.capacity);
+        check.Member(R"("satisfied":)") += line.state == CheckState::Satisfied  ? "true"
+                                           : line.state == CheckState::Exceeded ? "false"
+                                                                                : "null";
+        if (line.reason.empty()) {
+            check.Member(R"("reason":)") += "null";
+        } else {
+            AppendJsonText(check.Member(R"("reason":)"), line.reason);
+        }
+        check.Close();
+    }
+    checks.Close();
+}
+
 void AppendState(std::string& out, const TBeamState& state)
 {
     JsonObject fields(out);
@@ -167,9 +216,11 @@ void AppendState(std::string& out, const TBeamState& state)
 
 }  // namespace
 
-void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, std::optional<std::size_t> line)
+void AppendBeamJson(std::string& out, const BeamRecord& record, JsonDetail detail, std::optional<std::size_t> line)
 {
     JsonObject beam(out);
+    AppendJsonText(beam.Member(R"("format":)"), ResultFormat);
+    beam.Member(R"("version":)") += std::to_string(ResultFormatVersion);
     if (line) {
         beam.Member(R"("line":)") += std::to_string(*line);
     }
@@ -201,6 +252,14 @@ void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, 
         }
     }
     results.Close();
+    if (detail.checks && record.settings) {
+        AppendChecks(beam.Member(R"("checks":)"), record.checks);
+        AppendJsonText(beam.Member(R"("verdict":)"), record.checks.VerdictLine());
+    } else if (detail.checks) {
+        // A row that never reached the calculation: nothing was checked.
+        beam.Member(R"("checks":)") += "null";
+        beam.Member(R"("verdict":)") += "null";
+    }
     const std::optional<std::string> error = ErrorText(record);
     if (error) {
         AppendJsonText(beam.Member(R"("error":)"), *error);
@@ -209,16 +268,16 @@ void AppendBeamJson(std::string& out, const BeamRecord& record, bool withState, 
         beam.Member(R"("error":)") += "null";
         beam.Member(R"("stopped":)") += "null";
     }
-    if (withState) {
+    if (detail.state) {
         AppendState(beam.Member(R"("state":)"), record.state);
     }
     beam.Close();
 }
 
-std::string BeamJson(const BeamRecord& record, bool withState)
+std::string BeamJson(const BeamRecord& record, JsonDetail detail)
 {
     std::string json;
-    AppendBeamJson(json, record, withState);
+    AppendBeamJson(json, record, detail);
     return json;
 }
 

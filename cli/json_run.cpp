@@ -16,14 +16,14 @@ constexpr std::size_t WriteBlockSize = std::size_t{64} * 1024;
 class JsonOutput final : public BatchOutput {
 public:
     // Flushes out at the end when given.
-    JsonOutput(BatchSink sink, std::ostream* out, bool withState)
-        : sink_(std::move(sink)), out_(out), with_state_(withState)
+    JsonOutput(BatchSink sink, std::ostream* out, JsonDetail detail)
+        : sink_(std::move(sink)), out_(out), detail_(detail)
     {
     }
 
     [[nodiscard]] std::unique_ptr<BatchOutput> ForRows(BatchSink sink) const override
     {
-        return std::make_unique<JsonOutput>(std::move(sink), nullptr, with_state_);
+        return std::make_unique<JsonOutput>(std::move(sink), nullptr, detail_);
     }
 
     void Append(std::string_view rows) override
@@ -32,13 +32,16 @@ public:
         sink_(rows);
     }
 
-    void Header(const std::vector<std::string_view>& /*names*/) override {}
+    void Header(const std::vector<std::string_view>& /*names*/, bool withChecks) override
+    {
+        detail_.checks = withChecks;
+    }
     void BeginRow(const CsvRecord& /*row*/) override {}
 
     // The object of the beam with its first line in front.
     void Row(const CsvRecord& row, const BeamRecord& record) override
     {
-        AppendBeamJson(buffer_, record, with_state_, row.first_line);
+        AppendBeamJson(buffer_, record, detail_, row.first_line);
         buffer_ += '\n';
         if (buffer_.size() >= WriteBlockSize) {
             HandOn();
@@ -64,7 +67,7 @@ private:
 
     BatchSink sink_;
     std::ostream* out_;
-    bool with_state_;
+    JsonDetail detail_;
     std::string buffer_;
 };
 
@@ -72,7 +75,8 @@ private:
 
 std::unique_ptr<BatchOutput> JsonBatchOutput(std::ostream& out, bool withState)
 {
-    return std::make_unique<JsonOutput>([&out](std::string_view bytes) { WriteChecked(out, bytes); }, &out, withState);
+    return std::make_unique<JsonOutput>([&out](std::string_view bytes) { WriteChecked(out, bytes); }, &out,
+                                        JsonDetail{.state = withState});
 }
 
 ExitStatus RunSingleJson(const Invocation& invocation, std::ostream& out, std::ostream& err)
@@ -81,7 +85,9 @@ ExitStatus RunSingleJson(const Invocation& invocation, std::ostream& out, std::o
     if (record.problem) {
         throw ProblemError(*record.problem);
     }
-    WriteChecked(out, BeamJson(record, invocation.print_state) + '\n');
+    const JsonDetail detail{.state = invocation.print_state,
+                            .checks = invocation.check || AnyCheckGiven(invocation.beam.checks)};
+    WriteChecked(out, BeamJson(record, detail) + '\n');
     FlushChecked(out);
     if (const auto error = ErrorText(record)) {
         err << EscapeControls(*error) << '\n';

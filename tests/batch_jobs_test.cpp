@@ -4,6 +4,7 @@
 // the exit status are those of one thread reading the whole input at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ using namespace cli;
 
 const std::string Header = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count,ms,ml,span,member";
 const std::string Good = "600,300,400,200,14,10,100,100,4,200,150,6,B1";
+
+std::string Semicolons(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', ';');
+    return text;
+}
 
 // Inputs whose records and lines are easy to get wrong when cut apart.
 struct AwkwardInput {
@@ -47,6 +54,10 @@ std::vector<AwkwardInput> AwkwardInputs()
         {"header only", h},
         {"nothing", ""},
         {"a malformed header", "h,\"b\"x\n" + Good + "\n"},
+        {"semicolons after blank lines, quoted ones and line breaks",
+         "\xEF\xBB\xBF\r\n\n" + Semicolons(Header) + "\r\n" + Semicolons(Good) + ";\"a;b\r\nc\"\r\n" + "6\"00;300\n" +
+             "\"600,5\";\"300\";\"\"\"\"\r\n" + Semicolons(Good) + "\n"},
+        {"a header with commas and semicolons", "h;b,hs\n600;300,400\n\"a;b\",c\n"},
     };
 }
 

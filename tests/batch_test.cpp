@@ -131,3 +131,43 @@ TEST(SrcbeamCalcBatch, HeaderAndSyntaxErrors)
 
 }  // namespace
 }  // namespace srcbeam
+
+namespace srcbeam {
+namespace {
+
+// A spreadsheet's header: blanks around the keys, any letter case, ';'
+// between the fields when the header has no comma. The rows give the same
+// results as the plain header's.
+TEST(SrcbeamCalcBatch, SpreadsheetHeadersReadAsThePlainOne)
+{
+    const std::string row = "600,300,400,200,14,10,100,100,4\n";
+    const ProcessResult plain = Batch(Header + "\n" + row, {"--decimal-separator=."});
+    ASSERT_EQ(plain.exit_code, 0);
+    const std::string results = plain.out.substr(plain.out.find("\r\n") + 2);
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {"blanks", " h , b\t,hs,bs,tf,tw,as,as-prime ,bottom-count\n" + row},
+        {"letter case", "H,B,HS,Bs,tf,tw,AS,As-Prime,BOTTOM-COUNT\n" + row},
+        {"byte order mark and semicolons",
+         "\xEF\xBB\xBFh;b;hs;bs;tf;tw;as;as-prime;bottom-count\r\n"
+         "600;300;400;200;14;10;100;100;4\r\n"},
+        {"quoted semicolons", "\"h\";b;hs;bs;tf;tw;as;as-prime;bottom-count\n\"600\";300;400;200;14;10;100;100;4\n"},
+    };
+    for (const auto& [name, csv] : inputs) {
+        SCOPED_TRACE(name);
+        const ProcessResult r = Batch(csv, {"--decimal-separator=."});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2), results);
+    }
+    // With ';' between the fields a comma is the decimal separator's.
+    const ProcessResult comma = Batch("h;b;hs;bs;tf;tw;as;as-prime;bottom-count\n600,0;300;400;200;14;10;100;100;4\n",
+                                      {"--decimal-separator=,"});
+    EXPECT_EQ(comma.exit_code, 0);
+    EXPECT_NE(comma.out.find("\"600,0\",300,"), std::string::npos) << comma.out;
+    // The same key twice is still a usage error, named as written.
+    const ProcessResult twice = Batch("h, H\n1,2\n");
+    EXPECT_EQ(twice.exit_code, 2);
+    EXPECT_EQ(twice.err, "srcbeam-calc: column ' H' given twice in the header (see --help)\n");
+}
+
+}  // namespace
+}  // namespace srcbeam

@@ -160,7 +160,7 @@ TEST(SrcbeamCalcUsage, BeamFileOptionsAndTheBatchDoNotMix)
     EXPECT_EQ(Calc({"--csv", "-", "--save", "beam.srcbeam"}, "h\n600\n").exit_code, 2);
     EXPECT_EQ(Calc({"--input"}).exit_code, 2);
     EXPECT_EQ(Calc({"--input", "a", "--input", "b"}).exit_code, 2);
-    EXPECT_EQ(Calc({"h=600", "--json", "--check"}).exit_code, 2);
+    EXPECT_EQ(Calc({"h=600", "--json", "--sheet", "beam.pdf"}).exit_code, 2);
 }
 
 TEST(SrcbeamCalcJson, TheObjectHoldsTheTextsAndTheNumbersBehindThem)
