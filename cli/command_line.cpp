@@ -17,6 +17,7 @@
 #include "cli/message_text.h"
 #include "cli/section_key.h"
 #include "sections/section_inputs.h"
+#include "study/material_cost.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -35,6 +36,9 @@ enum class Option : int {
     Sheet,
     Sweep,
     Plot,
+    Design,
+    Best,
+    Objective,
     Version,
 };
 
@@ -56,6 +60,9 @@ inline constexpr std::array OptionTable{
     OptionInfo{"sheet", Option::Sheet, "a file name (.pdf, .html or .docx)"},
     OptionInfo{"sweep", Option::Sweep, "KEY=FROM:TO:STEP or KEY=V1,V2,..."},
     OptionInfo{"plot", Option::Plot, "a file name"},
+    OptionInfo{"design", Option::Design, ""},
+    OptionInfo{"best", Option::Best, "a number of candidates"},
+    OptionInfo{"objective", Option::Objective, "cost or mass"},
     OptionInfo{"version", Option::Version, ""},
     OptionInfo{"help", Option::Help, ""},
 };
@@ -156,6 +163,75 @@ std::size_t ThreadCount(std::string_view text)
     return count;
 }
 
+// The count of --best: a whole number from 1 to MaxBest, digits only. More
+// rows than a reader compares, still little memory per search thread.
+std::size_t CandidateCount(std::string_view text)
+{
+    constexpr std::size_t MaxBest = 100000;
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+        end != text.data() + text.size() || count < 1 || count > MaxBest) {
+        throw UsageError("--best needs a number of candidates from 1 to " + std::to_string(MaxBest) + ", got " +
+                         Quoted(text));
+    }
+    return count;
+}
+
+// A text that --design would search: a range FROM:TO:STEP or a list.
+bool LooksSearched(std::string_view text)
+{
+    return text.find_first_of(":,;") != std::string_view::npos;
+}
+
+// The price keys of --design, each with its slot.
+std::optional<std::string>* PriceSlot(Invocation& invocation, std::string_view key)
+{
+    if (key == study::ConcretePriceKey) {
+        return &invocation.concrete_price;
+    }
+    if (key == study::SteelPriceKey) {
+        return &invocation.steel_price;
+    }
+    if (key == study::RebarPriceKey) {
+        return &invocation.rebar_price;
+    }
+    return nullptr;
+}
+
+void CheckDesignOptions(const Invocation& invocation)
+{
+    if (!invocation.design) {
+        if (invocation.best || invocation.objective) {
+            throw UsageError(std::string(invocation.best ? "--best" : "--objective") + " goes with --design");
+        }
+        const std::array prices{std::pair{study::ConcretePriceKey, &invocation.concrete_price},
+                                std::pair{study::SteelPriceKey, &invocation.steel_price},
+                                std::pair{study::RebarPriceKey, &invocation.rebar_price}};
+        for (const auto& [key, price] : prices) {
+            if (*price) {
+                throw UsageError("key " + Quoted(key) + " goes with --design");
+            }
+        }
+        // A concrete text that --design would have searched is checked now.
+        if (const auto& concrete = invocation.beam.inputs.Given(Input::ConcreteGrade)) {
+            if (auto problem = ConcreteProblem(*concrete)) {
+                throw ProblemError(std::move(*problem));
+            }
+        }
+        return;
+    }
+    if (invocation.csv_path || invocation.sweep || invocation.json || invocation.save_path || invocation.print_state ||
+        invocation.plot_path) {
+        throw UsageError(
+            "--design writes the best candidates as CSV; it goes with none of --csv, --sweep, "
+            "--json, --save, --state and --plot");
+    }
+    if (invocation.sheet_path && invocation.sheet_path->ends_with('/')) {
+        throw UsageError("with --design, --sheet takes the file of the winner's sheet, not a directory");
+    }
+}
+
 void CheckSweepOptions(const Invocation& invocation)
 {
     if (invocation.plot_path) {
@@ -191,7 +267,8 @@ void CheckSweepOptions(const Invocation& invocation)
 
 // A KEY=TEXT argument into the case. Every text goes in as given, an empty
 // one too; a concrete text is validated at once, so that it is reported
-// before what follows it.
+// before what follows it, unless it is a range or a list, which --design
+// (anywhere on the line) searches.
 void AddKey(Invocation& invocation, std::string_view arg)
 {
     const auto equals = arg.find('=');
@@ -200,6 +277,13 @@ void AddKey(Invocation& invocation, std::string_view arg)
     }
     const std::string_view name = arg.substr(0, equals);
     const std::string_view value = arg.substr(equals + 1);
+    if (auto* price = PriceSlot(invocation, name)) {
+        if (*price) {
+            ThrowArgumentProblem(ProblemKind::RepeatedKey, name);
+        }
+        *price = std::string(value);
+        return;
+    }
     if (name == sections::SectionKey) {
         if (invocation.section) {
             throw UsageError("key " + Quoted(name) + " given twice");
@@ -221,7 +305,7 @@ void AddKey(Invocation& invocation, std::string_view arg)
         beam.title[static_cast<std::size_t>(*title)] = std::string(value);
     } else {
         const Input input = std::get<Input>(*field);
-        if (Describe(input).kind == InputKind::ConcreteGrade) {
+        if (Describe(input).kind == InputKind::ConcreteGrade && !LooksSearched(value)) {
             if (auto problem = ConcreteProblem(value)) {
                 throw ProblemError(std::move(*problem));
             }
@@ -286,6 +370,21 @@ void TakeOption(Invocation& invocation, std::optional<std::string>& jobs, Option
         case Option::Plot:
             TakeOnce(info, value, invocation.plot_path);
             break;
+        case Option::Design:
+            invocation.design = true;
+            break;
+        case Option::Best:
+            if (invocation.best) {
+                throw UsageError(LongName(info) + " given twice");
+            }
+            invocation.best = CandidateCount(value);
+            break;
+        case Option::Objective:
+            TakeOnce(info, value, invocation.objective);
+            if (value != "cost" && value != "mass") {
+                throw UsageError("--objective needs cost or mass, got " + Quoted(value));
+            }
+            break;
     }
 }
 
@@ -293,9 +392,10 @@ void TakeOption(Invocation& invocation, std::optional<std::string>& jobs, Option
 // exclude each other.
 void CheckCombination(const Invocation& invocation)
 {
-    if (invocation.jobs && !invocation.csv_path) {
-        throw UsageError("--jobs goes with --csv");
+    if (invocation.jobs && !invocation.csv_path && !invocation.design) {
+        throw UsageError("--jobs goes with --csv or --design");
     }
+    CheckDesignOptions(invocation);
     if (invocation.json && invocation.sheet_path) {
         throw UsageError("--json carries no sheet; use --sheet without it");
     }
@@ -303,7 +403,11 @@ void CheckCombination(const Invocation& invocation)
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");
     }
     CheckSweepOptions(invocation);
-    CheckSectionKey(invocation);
+    // A searched section is told from a fixed one once the decimal separator
+    // is known (SplitSearchedKeys).
+    if (!invocation.design) {
+        CheckSectionKey(invocation);
+    }
     if (invocation.sheet_path && !invocation.csv_path && invocation.sheet_path->ends_with('/')) {
         throw UsageError("--sheet takes a file name; a directory ending in / goes with --csv");
     }

@@ -31,6 +31,15 @@ struct Invocation {
     std::optional<std::string> section;
     std::optional<std::string> sweep;      // KEY=FROM:TO:STEP or KEY=V1,V2,...
     std::optional<std::string> plot_path;  // FILE.svg or FILE.png, with --sweep
+    // --design: inputs given as a range or a list are searched (SplitSearchedKeys
+    // takes them out of the beam once the decimal separator is known).
+    bool design = false;
+    std::vector<std::string> searched;  // KEY=VALUES, in the order given
+    std::optional<std::string> concrete_price;
+    std::optional<std::string> steel_price;
+    std::optional<std::string> rebar_price;
+    std::optional<std::size_t> best;       // --best N
+    std::optional<std::string> objective;  // --objective: "cost" or "mass"
 };
 
 // Parses the arguments after the program name with getopt_long's

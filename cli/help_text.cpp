@@ -148,6 +148,9 @@ std::string UsageText()
                     [--decimal-separator C] --csv FILE [--] [KEY=TEXT ...]
        srcbeam-calc [--decimal-separator C] --sweep KEY=FROM:TO:STEP
                     [--plot FILE.svg] [--] KEY=TEXT ...
+       srcbeam-calc [--decimal-separator C] --design [--best N] [--jobs N]
+                    [--objective cost|mass] [--sheet FILE] [--input BEAMFILE]
+                    [--] KEY=TEXT|KEY=FROM:TO:STEP|KEY=V1,V2,... ...
        srcbeam-calc --help | --version
 )";
 }
@@ -188,8 +191,9 @@ may be shortened while it names only one, as --dec for --decimal-separator;
                            between the fields when the header has no comma;
                            the check and title keys given as arguments apply
                            to every row unless a column gives them
-  --jobs N                 with --csv, run the rows on N threads (default: one
-                           per core); the output is the same for every N
+  --jobs N                 with --csv or --design, run on N threads
+                           (default: one per core); the output is the same
+                           for every N
 )" +
            Wrapped("  --check", OptionColumn,
                    "after the results, print the ratios of the design checks that apply, three decimals (" +
@@ -237,6 +241,25 @@ may be shortened while it names only one, as --dec for --decimal-separator;
                            passes every check, or nothing
   --plot FILE.svg|FILE.png with --sweep, also one chart per result, written
                            as FILE-RESULT.svg or FILE-RESULT.png
+  --design                 design search: every input given as a range or a
+                           list (as for --sweep; section=HN or a list of
+                           sections) is searched, several at once; every
+                           combination is run as a single run, a section that
+                           cannot exist is rejected, and of those passing
+                           every given check the cheapest per metre comes
+                           first: material cost only (concrete, steel
+                           section, bars; no formwork, stirrups, connectors
+                           or labour) from concrete-price (yuan/m3, 600),
+                           steel-price and rebar-price (yuan/t, 5000 and
+                           4200); not a design to any code. Prints the best
+                           as CSV in the columns of --csv --check, then cost
+                           and steel-mass; on standard error the counts and,
+                           last, best= and the winner's searched inputs.
+                           Status 1 when none passes, naming the nearest;
+                           --sheet FILE writes the winner's sheet
+  --best N                 with --design, the candidates printed (10)
+  --objective cost|mass    with --design, rank by the cost (default) or by
+                           the steel mass per metre
   --version                show the version and the extended-precision backend
   -h, --help               show this text; --help and --version win over
                            anything else on the command line
@@ -267,7 +290,8 @@ Exit status:
   0  success
   1  a calculation failed (its text on standard error, the results written
      before it and the state still printed); in batch mode, a row failed
-     or was malformed; with --sweep, a point failed
+     or was malformed; with --sweep, a point failed; with --design, no
+     candidate passes every check
   2  a usage error: the command line, or the batch header row
   3  an input or output failure: the results (a reader gone away
      included), a sheet, a chart or a beam file could not be written, a

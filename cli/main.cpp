@@ -18,6 +18,7 @@
 #include "cli/beam_file_options.h"
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
+#include "cli/design_run.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/json_run.h"
@@ -127,6 +128,12 @@ ExitStatus Run(int argc, char* argv[])
     }
     if (invocation.input_path) {
         cli::TakeInputsFromBeamFile(invocation);
+    }
+    if (invocation.design) {
+        cli::SplitSearchedKeys(invocation);
+        cli::CheckSectionKey(invocation);
+        cli::ExpandSectionKey(invocation);
+        return cli::RunDesign(invocation, std::cout, std::cerr);
     }
     cli::ExpandSectionKey(invocation);
     if (invocation.save_path) {

@@ -292,11 +292,15 @@ Sweep ParseSweep(std::string_view spec)
         return MakeList(*input, Split(values, ListSeparator()));
     }
     const std::vector<std::string> parts = Split(values, ":");
-    const bool stepOptional = Describe(*input).kind == InputKind::ConcreteGrade;
+    // The concrete grade and the bar counts step one at a time unless told
+    // otherwise (concrete=C20:C35, bottom-count=2:8).
+    const bool counts = *input == Input::TopBarCount || *input == Input::BottomBarCount;
+    const bool stepOptional = Describe(*input).kind == InputKind::ConcreteGrade || counts;
     if (parts.size() > 3 || (parts.size() < 3 && !(stepOptional && parts.size() == 2))) {
         Refuse(SweepProblemKind::RangeForm, input, values);
     }
-    return MakeRange(*input, parts[0], parts[1], parts.size() == 3 ? parts[2] : std::string_view{});
+    const std::string_view defaultStep = counts ? "1" : "";
+    return MakeRange(*input, parts[0], parts[1], parts.size() == 3 ? std::string_view(parts[2]) : defaultStep);
 }
 
 }  // namespace srcbeam::study

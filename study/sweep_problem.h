@@ -26,6 +26,10 @@ enum class SweepProblemKind {
     SectionRange,    // the section given a range
     UnknownKey,      // found: the key
     RangeForm,       // found: the values
+    // A design search's space:
+    SearchedTwice,         // the input (none: the section) searched twice, or fixed and searched
+    SectionWithDimension,  // the input: hs, bs, tw or tf beside a searched section
+    TooManyCandidates,     // count: the most a search takes
 };
 
 // Which text of a range or list is at fault.

@@ -102,6 +102,13 @@ std::string EnglishText(const SweepProblem& problem)
             return "unknown key " + Quoted(problem.found);
         case SweepProblemKind::RangeForm:
             return "the range of " + key + " must be FROM:TO:STEP, not " + Quoted(problem.found);
+        case SweepProblemKind::SearchedTwice:
+            return key + " is given twice: fixed or searched, not both";
+        case SweepProblemKind::SectionWithDimension:
+            return "a searched section sets hs, bs, tw and tf; " + key + " cannot be given beside it";
+        case SweepProblemKind::TooManyCandidates:
+            return "the search would take more than " + std::to_string(problem.count) +
+                   " candidates; fix some inputs or take fewer values";
     }
     return {};
 }
@@ -140,6 +147,12 @@ std::string ChineseText(const SweepProblem& problem)
             return "型钢截面不能按范围取值，请给出截面列表或系列代号（如 HN）";
         case SweepProblemKind::UnknownKey:
             return "未知的输入" + found;
+        case SweepProblemKind::SearchedTwice:
+            return caption + "给出了两次：应为固定值或搜索范围之一";
+        case SweepProblemKind::SectionWithDimension:
+            return "搜索型钢截面时由截面确定 hs、bs、tw、tf，不能另给" + caption;
+        case SweepProblemKind::TooManyCandidates:
+            return "搜索的组合数超过上限 " + std::to_string(problem.count) + "，请固定部分输入或减少取值";
     }
     return {};
 }

@@ -50,6 +50,7 @@ TEST_F(SweepTest, RangesGiveTheTextsAnEngineerWouldType)
         {"concrete=C35:C20", {"C35", "C30", "C25", "C20"}},
         {"concrete=C20:C35:2", {"C20", "C30"}},
         {"top-count=2:6:1", {"2", "3", "4", "5", "6"}},
+        {"bottom-count=2:5", {"2", "3", "4", "5"}},
         {"steel=Q235,Q345", {"Q235", "Q345"}},
         {"h=600,550", {"600", "550"}},
     };
