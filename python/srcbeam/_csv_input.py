@@ -4,6 +4,7 @@ import csv
 import io
 import math
 import numbers
+from collections.abc import Mapping
 
 
 def cell_text(key, value):
@@ -36,6 +37,8 @@ def csv_text(rows):
     """
     keys = {}
     for row in rows:
+        if not isinstance(row, Mapping):
+            raise TypeError(f"{row!r}: a beam row is a dict of keys and values")
         for key in row:
             if not isinstance(key, str):
                 raise TypeError(f"{key!r}: a key is a text such as 'h' or 'as-prime'")

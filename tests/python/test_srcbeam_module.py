@@ -110,6 +110,11 @@ def test_values_that_are_neither_text_nor_finite_number_are_refused(value):
         srcbeam.calculate([{**WORKED, "h": value}])
 
 
+def test_a_row_that_is_not_a_dict_is_refused():
+    with pytest.raises(TypeError, match="dict"):
+        srcbeam.calculate([WORKED, ["h", 600]])
+
+
 def test_no_rows_give_no_beams_without_running():
     assert srcbeam.calculate([]) == []
 
