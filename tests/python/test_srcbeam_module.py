@@ -48,7 +48,7 @@ def test_the_worked_example_gives_the_commands_five_texts():
 VALUE_CASES = {
     "texts as typed": ({"span": "6.0", "ms": "2e2"}, {"span": "6.0", "ms": "2e2"}),
     "a float as its shortest text": ({"span": 6.1, "ms": 0.1 + 0.2}, {"span": "6.1", "ms": "0.30000000000000004"}),
-    "a text with a comma stays one cell": ({"member": "KL-1, axis 3"}, {}),
+    "a comma, a quote and a line break stay in one cell": ({"member": 'KL-1, "A"\naxis 3'}, {}),
 }
 
 
@@ -74,6 +74,10 @@ def test_a_failing_beam_carries_its_error_and_the_batch_goes_on():
     assert (beams[1]["error"], beams[1]["error-input"]) == (failed[0], None)
     assert beams[2]["error"] is None and beams[2]["bending"]
     # The capacity results written before the serviceability run stopped stay.
+    # The error texts carry no line of the CSV the module writes, even after a
+    # row spanning two lines.
+    (_, after) = srcbeam.calculate([{**WORKED, "member": "KL-1\nB"}, {**WORKED, "b": "x"}])
+    assert after["error"] == beams[0]["error"]
     assert beams[3]["error-input"] == "span" and beams[3]["shear"] and "crack" not in beams[3]
 
 
