@@ -184,9 +184,10 @@ async function chartColours(page, result) {
 }
 
 test('参数分析: the study of the beam on the page, its table as the command writes it, the charts drawn', async () => {
-  // Without as and as′, which the study places at (h − hs)/2 each for every depth.
-  const placed = Object.fromEntries(Object.entries(workedMain).filter(([key]) => key !== 'as' && key !== 'as-prime'));
-  const page = await openPage(browser.context, pageUrl + '#' + new URLSearchParams({ ...placed, ...workedCrack }));
+  const page = await openPage(browser.context, pageUrl + '#' + new URLSearchParams({ ...workedMain, ...workedCrack }));
+  // as and as′ cleared, so that the study places them at (h − hs)/2 for every
+  // depth: kept at 100 mm, only h = 600 would make a section.
+  await type(page, { as: '', 'as-prime': '' });
   await page.click('#show-study');
   assert.ok(await page.isVisible('#study-window'));
   await page.selectOption('#study-varied', 'h');
