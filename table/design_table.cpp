@@ -25,8 +25,8 @@ std::vector<Input> DesignInputColumns(const study::DesignSpace& space)
     const bool sections = space.SearchesSections();
     std::vector<Input> columns;
     for (const InputInfo& info : InputTable) {
-        const bool setBySection =
-            std::ranges::find(sections::SectionInputs, info.input) != sections::SectionInputs.end();
+        const bool setBySection = std::find(sections::SectionInputs.begin(), sections::SectionInputs.end(),
+                                            info.input) != sections::SectionInputs.end();
         if (sections && setBySection) {
             continue;
         }

@@ -23,6 +23,11 @@ const examples = [
   'h=1e4932 b=300',
   worked + ' steel=Q390',
 ].map((line) => line.split(' '));
+// The worked example without as and as′, which a depth study then places at
+// (h − hs)/2 each: kept at 100 mm, only h = 600 would make a section.
+const workedPlaced = Object.fromEntries(
+  examples[0].map((arg) => arg.split('=')).filter(([key]) => key !== 'as' && key !== 'as-prime'),
+);
 
 // The command's lines for one beam: each result written, then the error box
 // text and the input it was reading on standard error.
@@ -181,9 +186,9 @@ const studyCases = [
     name: 'a range of depths with every check',
     varied: { varied: 'h', from: '450', to: '650', step: '25' },
     sweep: 'h=450:650:25',
-    base: { ...Object.fromEntries(examples[0].map((arg) => arg.split('='))), h: '600' },
+    base: workedPlaced,
     check: { 'design-moment': '500' },
-    status: '计算了 9 个点；最小满足值 h = 575 mm（受弯承载力控制）',
+    status: '计算了 9 个点；最小满足值 h = 500 mm（受弯承载力控制）；as、as′ 未给出，取 (h − hs)/2；2 个点截面不能成立，不适用',
   },
   {
     name: 'a series of sections, some too deep for the concrete',
@@ -191,7 +196,8 @@ const studyCases = [
     sweep: 'section=HN',
     base: { h: '600', b: '300', 'bottom-count': '4' },
     check: { 'design-moment': '500' },
-    status: '计算了 59 个点；最轻的满足截面 HN492×150×7×12（受弯承载力控制）',
+    status:
+      '计算了 59 个点；最轻的满足截面 HN492×150×7×12（受弯承载力控制）；as、as′ 未给出，取 (h − hs)/2；31 个点截面不能成立，不适用',
   },
   {
     name: 'shallow beams under too large a moment',
@@ -199,7 +205,7 @@ const studyCases = [
     sweep: 'h=300:400:50',
     base: { h: '600', b: '300', hs: '200', bs: '150', tf: '10', tw: '8', as: '50', 'as-prime': '50' },
     check: { 'design-moment': '5000' },
-    status: '计算了 3 个点；没有满足全部验算的取值',
+    status: '计算了 3 个点；没有满足全部验算的取值；2 个点截面不能成立，不适用',
   },
   {
     name: 'concrete grades downwards by a step of two, the serviceability checks only',
@@ -253,27 +259,33 @@ test('the study: the rows of the command’s --sweep, the status and the charts�
 });
 
 test('the study: the passing value, its check on its own chart, and the scaled stiffness', () => {
-  const base = { ...Object.fromEntries(examples[0].map((arg) => arg.split('='))) };
   const reply = JSON.parse(
     module.runStudy(
-      JSON.stringify({ varied: 'h', from: '450', to: '650', step: '25', inputs: base, check: { 'design-moment': '500' } }),
+      JSON.stringify({ varied: 'h', from: '450', to: '650', step: '25', inputs: workedPlaced, check: { 'design-moment': '500' } }),
     ),
   );
   const chart = reply.chart;
-  assert.deepEqual(chart.passing, { x: 575, name: '最小满足值 h = 575 mm（受弯承载力控制）' });
-  assert.equal(reply.passingRow, 5);
+  // h = 475 carries the moment, but as = 37.5 mm leaves the bottom bars no
+  // cover (35 + d/2 = 45 mm): the smallest depth that passes and fits is 500.
+  const rows = reply.csv.trimEnd().split('\r\n').map((line) => line.split(','));
+  const column = (name) => rows[0].indexOf(name);
+  const at475 = rows.find((row) => row[0] === '475');
+  assert.ok(Number(at475[column('bending')]) > 500);
+  assert.match(at475[column('verdict')], /^不适用/);
+  assert.deepEqual(chart.passing, { x: 500, name: '最小满足值 h = 500 mm（受弯承载力控制）' });
+  assert.equal(reply.passingRow, 2);
   assert.equal(chart.xTitle, '截面高度 h (mm)');
   const byResult = Object.fromEntries(chart.charts.map((drawn) => [drawn.result, drawn]));
   assert.deepEqual(Object.keys(byResult), tables.results.map((row) => row.key));
   // The star on the bending chart only, at the capacity there.
-  assert.equal(byResult.bending.star, 537.718180954762);
+  assert.equal(byResult.bending.star, 519.8429969304058);
   for (const key of ['shear', 'crack', 'stiffness', 'deflection']) assert.equal(byResult[key].star, null, key);
   const action = byResult.bending.series.find((series) => series.kind === 'check');
   assert.equal(action.name, '设计值 M = 500 kN.m');
   assert.match(byResult.stiffness.yTitle, /\(×10¹³ N\.mm2\)$/);
   assert.ok(Math.abs(byResult.stiffness.series[0].y[6] - 7.16641675171147) < 1e-12);
   const [low, high] = byResult.bending.range;
-  assert.ok(low < 349.963899934876 && high > 662.234265756037);
+  assert.ok(low < 500 && high > 609.344360908072);
 });
 
 test('the study: what cannot be studied is said in Chinese, as in the study window', () => {

@@ -59,6 +59,21 @@ test('the worked example typed, 计算 in both windows: the five texts', async (
   await page.close();
 });
 
+test('a section that cannot exist: its checks 不适用, with the reason', async () => {
+  const page = await openPage(browser.context, pageUrl);
+  await type(page, { ...workedMain, 'as-prime': '300' });
+  await page.click('#calculate-main');
+  await page.fill('#check-design-moment', '500');
+  const reason = '截面尺寸矛盾：as′ + hs + as = 800 mm ≠ h = 600 mm';
+  const lines = await page
+    .locator('#check-lines tr')
+    .evaluateAll((rows) => rows.map((row) => [row.className, row.cells[2].textContent]));
+  assert.deepEqual(lines, [['not-applicable', reason]]);
+  assert.match(await page.textContent('#verdict'), /^不适用/);
+  assert.equal(await page.textContent('#conclusion'), `结论：${reason}，截面不能成立，各项验算均不适用。`);
+  await page.close();
+});
+
 test('an input that is not a number: the error box with the core’s text', async () => {
   const page = await openPage(browser.context, pageUrl);
   await type(page, { ...workedMain, b: '3OO' });
@@ -170,6 +185,9 @@ async function chartColours(page, result) {
 
 test('参数分析: the study of the beam on the page, its table as the command writes it, the charts drawn', async () => {
   const page = await openPage(browser.context, pageUrl + '#' + new URLSearchParams({ ...workedMain, ...workedCrack }));
+  // as and as′ cleared, so that the study places them at (h − hs)/2 for every
+  // depth: kept at 100 mm, only h = 600 would make a section.
+  await type(page, { as: '', 'as-prime': '' });
   await page.click('#show-study');
   assert.ok(await page.isVisible('#study-window'));
   await page.selectOption('#study-varied', 'h');
@@ -180,7 +198,10 @@ test('参数分析: the study of the beam on the page, its table as the command 
   await page.fill('#study-check-design-moment', '500');
   await page.click('#study-run');
   await page.waitForSelector('#study-table tbody tr');
-  assert.equal(await page.textContent('#study-status'), '计算了 9 个点；最小满足值 h = 575 mm（受弯承载力控制）');
+  assert.equal(
+    await page.textContent('#study-status'),
+    '计算了 9 个点；最小满足值 h = 500 mm（受弯承载力控制）；as、as′ 未给出，取 (h − hs)/2；2 个点截面不能成立，不适用',
+  );
 
   // The command, given every field of the page but the varied one.
   const texts = await page.evaluate(() =>
@@ -197,7 +218,7 @@ test('参数分析: the study of the beam on the page, its table as the command 
     Array.from(document.querySelectorAll('#study-table tr'), (row) => Array.from(row.cells, (cell) => cell.textContent).join(',')),
   );
   assert.deepEqual(rows, native.stdout.trimEnd().split('\r\n'));
-  assert.equal(await page.textContent('#study-table tr.passing td'), '575');
+  assert.equal(await page.textContent('#study-table tr.passing td'), '500');
 
   // A chart per result; the passing value's line on each, the design
   // moment's line on the bending chart, and the legend naming them.
@@ -210,7 +231,7 @@ test('参数分析: the study of the beam on the page, its table as the command 
   assert.ok((await chartColours(page, 'bending')).check > 100);
   const legend = await page.locator('.study-chart[data-result="bending"] .u-legend').textContent();
   assert.match(legend, /设计值 M = 500 kN\.m/);
-  assert.match(legend, /最小满足值 h = 575 mm（受弯承载力控制）/);
+  assert.match(legend, /最小满足值 h = 500 mm（受弯承载力控制）/);
   await page.screenshot({ path: path.join(webBuild, 'page-study.png'), fullPage: true });
 
   // What cannot be studied: the reason in the status line, nothing drawn.
