@@ -16,14 +16,21 @@
 
 #include "tests/finding_table.h"
 #include "tests/process.h"
+#include "tests/scratch_files.h"
 
 namespace srcbeam {
 namespace {
 
 namespace fs = std::filesystem;
+using test::IsRoot;
 using test::ProcessOptions;
 using test::ProcessResult;
+using test::ReadText;
 using test::With;
+using test::WriteText;
+
+// The test's own folder under the temporary folder.
+const test::ScratchFolders Folders("srcbeam-rules");
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
                                                 "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
@@ -64,37 +71,6 @@ std::string CalcLine(const std::vector<std::string>& args)
 ProcessResult Shell(const std::string& script, const ProcessOptions& options = {})
 {
     return test::RunProcess("/bin/sh", {"-c", script}, options);
-}
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool IsRoot()
-{
-    return ::geteuid() == 0;
-}
-
-fs::path Root()
-{
-    return fs::temp_directory_path() / ("srcbeam-rules-" + std::to_string(::getpid()));
-}
-
-fs::path Scratch(const std::string& name)
-{
-    fs::path dir = Root() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 std::vector<std::string> TemporaryFilesIn(const fs::path& dir)
@@ -142,7 +118,7 @@ std::string AsUserReason()
 // what the planter left there.
 fs::path SharedFolder(const std::string& name)
 {
-    const fs::path dir = Scratch(name) / "shared";
+    const fs::path dir = Folders.Scratch(name) / "shared";
     fs::create_directories(dir);
     ::chmod(dir.c_str(), 01777);
     return dir;
@@ -175,7 +151,7 @@ void DescriptorCases(std::vector<Case>& cases)
     for (const std::string name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1", "-"}) {
         cases.push_back({"1 --save " + name + " into a redirected file keeps everything",
                          [name] {
-                             const fs::path dir = Scratch("stdout");
+                             const fs::path dir = Folders.Scratch("stdout");
                              return Shell("cd " + Quote(dir) + " && { echo before; " +
                                           CalcLine(With(WorkedExample, {"--save", name})) + "; } > so.txt");
                          },
@@ -185,17 +161,17 @@ void DescriptorCases(std::vector<Case>& cases)
                          "",
                          "",
                          [name](const ProcessResult&) {
-                             const std::string text = ReadText(Root() / "stdout/so.txt");
+                             const std::string text = ReadText(Folders.Root() / "stdout/so.txt");
                              EXPECT_TRUE(text.starts_with("before\n{")) << text;
                              EXPECT_NE(text.find("\"srcbeam-beam\""), std::string::npos) << text;
                              EXPECT_NE(text.find(Bending), std::string::npos) << text;
-                             EXPECT_FALSE(fs::exists(Root() / "stdout/-")) << "no file named -";
+                             EXPECT_FALSE(fs::exists(Folders.Root() / "stdout/-")) << "no file named -";
                          }});
     }
     cases.push_back(
         {"1 --save /dev/stderr into a redirected standard error",
          [] {
-             const fs::path dir = Scratch("stderr");
+             const fs::path dir = Folders.Scratch("stderr");
              return Shell(CalcLine(With(WorkedExample, {"--save", "/dev/stderr"})) + " 2> " + Quote(dir / "err.txt"));
          },
          0,
@@ -204,7 +180,7 @@ void DescriptorCases(std::vector<Case>& cases)
          "",
          "",
          [](const ProcessResult&) {
-             EXPECT_NE(ReadText(Root() / "stderr/err.txt").find("\"srcbeam-beam\""), std::string::npos);
+             EXPECT_NE(ReadText(Folders.Root() / "stderr/err.txt").find("\"srcbeam-beam\""), std::string::npos);
          }});
     cases.push_back({"1 --save /dev/stdout into a pipe",
                      [] {
@@ -269,7 +245,7 @@ void DocumentCases(std::vector<Case>& cases)
             // On the command line, in the title block.
             cases.push_back({"2 " + hostile.name + " in the project, " + format,
                              [hostile, format] {
-                                 const fs::path file = Scratch("hostile") / ("s." + format);
+                                 const fs::path file = Folders.Scratch("hostile") / ("s." + format);
                                  return Calc(With(WorkedExample, {"project=" + hostile.text, "--sheet", file}));
                              },
                              0,
@@ -278,7 +254,7 @@ void DocumentCases(std::vector<Case>& cases)
                              "",
                              format == "pdf" ? "" : PythonReason(),
                              [hostile, format](const ProcessResult&) {
-                                 const fs::path file = Root() / "hostile" / ("s." + format);
+                                 const fs::path file = Folders.Root() / "hostile" / ("s." + format);
                                  if (format == "pdf") {
                                      EXPECT_TRUE(ReadText(file).starts_with("%PDF-"));
                                      return;
@@ -295,7 +271,7 @@ void DocumentCases(std::vector<Case>& cases)
     // and in an input text, whose error the sheet shows.
     cases.push_back({"2 a control character in a beam file's member and in the steel grade, docx",
                      [] {
-                         const fs::path dir = Scratch("hostile-file");
+                         const fs::path dir = Folders.Scratch("hostile-file");
                          WriteText(dir / "b.srcbeam",
                                    "{\"format\": \"srcbeam-beam\", \"version\": 1, \"decimal-separator\": \".\", "
                                    "\"inputs\": {\"steel\": \"Q235\\u0002\"}, \"title\": {\"member\": "
@@ -309,7 +285,7 @@ void DocumentCases(std::vector<Case>& cases)
                      PythonReason(),
                      [](const ProcessResult&) {
                          const ProcessResult r = Shell("/usr/bin/python3 -c " + Quote(CheckDocx) + " " +
-                                                       Quote(Root() / "hostile-file/s.docx") + " plain");
+                                                       Quote(Folders.Root() / "hostile-file/s.docx") + " plain");
                          EXPECT_EQ(r.exit_code, 0) << r.err;
                      }});
     // LibreOffice's converter opens it too, where it is installed.
@@ -317,7 +293,7 @@ void DocumentCases(std::vector<Case>& cases)
     cases.push_back(
         {"2 LibreOffice converts the hostile Word sheet",
          [] {
-             const fs::path dir = Scratch("office");
+             const fs::path dir = Folders.Scratch("office");
              const ProcessResult r = Calc(With(WorkedExample, {"project=A\vB\x01\xFF", "--sheet", dir / "s.docx"}));
              EXPECT_EQ(r.exit_code, 0) << r.err;
              return Shell("cd " + Quote(dir) + " && HOME=" + Quote(dir) +
@@ -328,7 +304,7 @@ void DocumentCases(std::vector<Case>& cases)
          {},
          {},
          office ? "" : "LibreOffice is not installed",
-         [](const ProcessResult&) { EXPECT_TRUE(fs::exists(Root() / "office/s.pdf")); }});
+         [](const ProcessResult&) { EXPECT_TRUE(fs::exists(Folders.Root() / "office/s.pdf")); }});
 }
 
 void SharedFolderCases(std::vector<Case>& cases)
@@ -350,7 +326,7 @@ void SharedFolderCases(std::vector<Case>& cases)
                      {},
                      IsRoot() ? "" : NeedsRoot,
                      [](const ProcessResult&) {
-                         const fs::path file = Root() / "planted-file/shared/s.html";
+                         const fs::path file = Folders.Root() / "planted-file/shared/s.html";
                          EXPECT_EQ(ReadText(file), "planted");
                          struct stat info {};
                          ASSERT_EQ(::stat(file.c_str(), &info), 0);
@@ -398,21 +374,22 @@ void SharedFolderCases(std::vector<Case>& cases)
                      "",
                      IsRoot() ? "" : NeedsRoot,
                      [](const ProcessResult&) {
-                         EXPECT_NE(ReadText(Root() / "owners-file/shared/b.srcbeam").find("srcbeam-beam"),
+                         EXPECT_NE(ReadText(Folders.Root() / "owners-file/shared/b.srcbeam").find("srcbeam-beam"),
                                    std::string::npos);
                      }});
-    cases.push_back({"3 the caller's own file in a shared folder is replaced",
-                     [] {
-                         const fs::path dir = SharedFolder("own-file");
-                         WriteText(dir / "s.html", "old");
-                         return Calc(With(WorkedExample, {"--sheet", dir / "s.html"}));
-                     },
-                     0,
-                     {},
-                     {},
-                     "",
-                     "",
-                     [](const ProcessResult&) { EXPECT_NE(ReadText(Root() / "own-file/shared/s.html"), "old"); }});
+    cases.push_back(
+        {"3 the caller's own file in a shared folder is replaced",
+         [] {
+             const fs::path dir = SharedFolder("own-file");
+             WriteText(dir / "s.html", "old");
+             return Calc(With(WorkedExample, {"--sheet", dir / "s.html"}));
+         },
+         0,
+         {},
+         {},
+         "",
+         "",
+         [](const ProcessResult&) { EXPECT_NE(ReadText(Folders.Root() / "own-file/shared/s.html"), "old"); }});
 }
 
 // The command under the shim that watches its temporary files.
@@ -430,7 +407,7 @@ void TemporaryFileCases(std::vector<Case>& cases)
 {
     cases.push_back({"4 the temporary file has the old file's mode before the first byte",
                      [] {
-                         const fs::path dir = Scratch("mode");
+                         const fs::path dir = Folders.Scratch("mode");
                          WriteText(dir / "b.srcbeam", "old");
                          ::chmod((dir / "b.srcbeam").c_str(), 0600);
                          return CalcWatched(With(WorkedExample, {"--save", dir / "b.srcbeam"}),
@@ -442,8 +419,8 @@ void TemporaryFileCases(std::vector<Case>& cases)
                      "",
                      "",
                      [](const ProcessResult&) {
-                         EXPECT_EQ(ReadText(Root() / "mode/modes"), "600\n");
-                         EXPECT_EQ(fs::status(Root() / "mode/b.srcbeam").permissions() & fs::perms::all,
+                         EXPECT_EQ(ReadText(Folders.Root() / "mode/modes"), "600\n");
+                         EXPECT_EQ(fs::status(Folders.Root() / "mode/b.srcbeam").permissions() & fs::perms::all,
                                    fs::perms::owner_read | fs::perms::owner_write);
                      }});
     struct Interrupted {
@@ -452,7 +429,7 @@ void TemporaryFileCases(std::vector<Case>& cases)
         std::vector<std::string> args;
         std::optional<std::string> stdin_text;
     };
-    const fs::path dir = Root() / "interrupt";
+    const fs::path dir = Folders.Root() / "interrupt";
     const std::vector<Interrupted> interrupted = {
         {"SIGINT, beam file", SIGINT, With(WorkedExample, {"--save", dir / "b.srcbeam"}), {}},
         {"SIGTERM, PDF sheet", SIGTERM, With(WorkedExample, {"--sheet", dir / "b.pdf"}), {}},
@@ -489,7 +466,7 @@ void InputAsOutputCases(std::vector<Case>& cases)
         cases.push_back(
             {"6 --csv f " + redirect + " f is refused",
              [csv, redirect] {
-                 const fs::path dir = Scratch("same-file");
+                 const fs::path dir = Folders.Scratch("same-file");
                  WriteText(dir / "f.csv", csv);
                  return Shell("cd " + Quote(dir) + " && " + CalcLine({"--csv", "f.csv"}) + " " + redirect + " f.csv");
              },
@@ -504,12 +481,12 @@ void InputAsOutputCases(std::vector<Case>& cases)
                                                  ? ""
                                                  : "srcbeam-calc: 'f.csv' is also the standard error; the command "
                                                    "would read what it writes\n";
-                 EXPECT_EQ(ReadText(Root() / "same-file/f.csv"), csv + message);
+                 EXPECT_EQ(ReadText(Folders.Root() / "same-file/f.csv"), csv + message);
              }});
     }
     cases.push_back({"6 --csv - < f >> f is refused",
                      [csv] {
-                         const fs::path dir = Scratch("same-stdin");
+                         const fs::path dir = Folders.Scratch("same-stdin");
                          WriteText(dir / "f.csv", csv);
                          return Shell("cd " + Quote(dir) + " && " + CalcLine({"--csv", "-"}) + " < f.csv >> f.csv");
                      },
@@ -519,10 +496,10 @@ void InputAsOutputCases(std::vector<Case>& cases)
                      "srcbeam-calc: standard input is also the standard output; the command would read what it "
                      "writes\n",
                      "",
-                     [csv](const ProcessResult&) { EXPECT_EQ(ReadText(Root() / "same-stdin/f.csv"), csv); }});
+                     [csv](const ProcessResult&) { EXPECT_EQ(ReadText(Folders.Root() / "same-stdin/f.csv"), csv); }});
     cases.push_back({"6 --input f --save f stays allowed",
                      [] {
-                         const fs::path file = Scratch("input-save") / "b.srcbeam";
+                         const fs::path file = Folders.Scratch("input-save") / "b.srcbeam";
                          EXPECT_EQ(Calc(With(WorkedExample, {"--save", file})).exit_code, 0);
                          return Calc({"--input", file, "bottom-count=6", "--save", file});
                      },
@@ -532,7 +509,7 @@ void InputAsOutputCases(std::vector<Case>& cases)
                      "",
                      "",
                      [](const ProcessResult&) {
-                         EXPECT_NE(ReadText(Root() / "input-save/b.srcbeam").find("\"bottom-count\": \"6\""),
+                         EXPECT_NE(ReadText(Folders.Root() / "input-save/b.srcbeam").find("\"bottom-count\": \"6\""),
                                    std::string::npos);
                      }});
 }
@@ -543,7 +520,7 @@ void ReadOnlyCases(std::vector<Case>& cases)
         cases.push_back(
             {"10 a read-only file is not replaced, " + name,
              [name] {
-                 const fs::path file = Scratch("read-only") / name;
+                 const fs::path file = Folders.Scratch("read-only") / name;
                  WriteText(file, "kept");
                  ::chmod(file.c_str(), 0444);
                  return Calc(With(WorkedExample, {name.ends_with(".html") ? "--sheet" : "--save", file}));
@@ -551,12 +528,12 @@ void ReadOnlyCases(std::vector<Case>& cases)
              3,
              {},
              {},
-             name.ends_with(".html")
-                 ? "srcbeam-calc: cannot write the sheet '" + (Root() / "read-only" / name).string() +
-                       "': the file is read-only\n"
-                 : "srcbeam-calc: cannot save " + (Root() / "read-only" / name).string() + ": the file is read-only\n",
+             name.ends_with(".html") ? "srcbeam-calc: cannot write the sheet '" +
+                                           (Folders.Root() / "read-only" / name).string() + "': the file is read-only\n"
+                                     : "srcbeam-calc: cannot save " + (Folders.Root() / "read-only" / name).string() +
+                                           ": the file is read-only\n",
              "",
-             [name](const ProcessResult&) { EXPECT_EQ(ReadText(Root() / "read-only" / name), "kept"); }});
+             [name](const ProcessResult&) { EXPECT_EQ(ReadText(Folders.Root() / "read-only" / name), "kept"); }});
     }
 }
 
@@ -564,7 +541,7 @@ void MessageCases(std::vector<Case>& cases)
 {
     cases.push_back({"8 an unusable concrete text in a beam file names its line",
                      [] {
-                         const fs::path file = Scratch("concrete") / "b.srcbeam";
+                         const fs::path file = Folders.Scratch("concrete") / "b.srcbeam";
                          WriteText(file,
                                    "{\n  \"format\": \"srcbeam-beam\",\n  \"version\": 1,\n"
                                    "  \"decimal-separator\": \".\",\n  \"inputs\": {\n"
@@ -578,47 +555,48 @@ void MessageCases(std::vector<Case>& cases)
     const std::string as_user = AsUserPrefix(Planter, &why_not);
     cases.push_back({"12 a sheet in a folder the user may not write names the folder",
                      [as_user] {
-                         const fs::path dir = Scratch("closed-folder");
+                         const fs::path dir = Folders.Scratch("closed-folder");
                          return Shell(as_user + CalcLine(With(WorkedExample, {"--sheet", dir / "s.pdf"})));
                      },
                      3,
                      {},
                      {},
-                     "srcbeam-calc: cannot write the sheet '" + (Root() / "closed-folder/s.pdf").string() +
-                         "': Permission denied: the folder " + (Root() / "closed-folder").string() +
+                     "srcbeam-calc: cannot write the sheet '" + (Folders.Root() / "closed-folder/s.pdf").string() +
+                         "': Permission denied: the folder " + (Folders.Root() / "closed-folder").string() +
                          " cannot be written to\n",
                      why_not});
-    cases.push_back(
-        {"12 a chart in a folder the user may not write names the folder",
-         [as_user] {
-             const fs::path dir = Scratch("closed-charts");
-             return Shell(as_user +
-                          CalcLine(With(std::vector<std::string>(WorkedExample.begin() + 1, WorkedExample.end()),
-                                        {"--sweep", "h=500:700:100", "--plot", dir / "p.svg"})) +
-                          " > /dev/null");
-         },
-         3,
-         {},
-         {"cannot write '" + (Root() / "closed-charts/p-bending.svg").string() + "': Permission denied: the folder " +
-          (Root() / "closed-charts").string() + " cannot be written to; not written: '"},
-         {},
-         why_not});
+    cases.push_back({"12 a chart in a folder the user may not write names the folder",
+                     [as_user] {
+                         const fs::path dir = Folders.Scratch("closed-charts");
+                         return Shell(
+                             as_user +
+                             CalcLine(With(std::vector<std::string>(WorkedExample.begin() + 1, WorkedExample.end()),
+                                           {"--sweep", "h=500:700:100", "--plot", dir / "p.svg"})) +
+                             " > /dev/null");
+                     },
+                     3,
+                     {},
+                     {"cannot write '" + (Folders.Root() / "closed-charts/p-bending.svg").string() +
+                      "': Permission denied: the folder " + (Folders.Root() / "closed-charts").string() +
+                      " cannot be written to; not written: '"},
+                     {},
+                     why_not});
     cases.push_back({"12 --plot says which charts it wrote and which it left",
                      [] {
-                         const fs::path dir = Scratch("plot-left");
+                         const fs::path dir = Folders.Scratch("plot-left");
                          fs::create_directory(dir / "p-shear.svg");
                          return Calc(With(std::vector<std::string>(WorkedExample.begin() + 1, WorkedExample.end()),
                                           {"--sweep", "h=500:700:100", "--plot", dir / "p.svg"}));
                      },
                      3,
                      {},
-                     {"cannot write '" + (Root() / "plot-left/p-shear.svg").string() + "': ",
-                      "; not written: '" + (Root() / "plot-left/p-shear.svg").string() + "'; written: '" +
-                          (Root() / "plot-left/p-bending.svg").string() + "'\n"}});
+                     {"cannot write '" + (Folders.Root() / "plot-left/p-shear.svg").string() + "': ",
+                      "; not written: '" + (Folders.Root() / "plot-left/p-shear.svg").string() + "'; written: '" +
+                          (Folders.Root() / "plot-left/p-bending.svg").string() + "'\n"}});
     cases.push_back(
         {"12 a batch with sheets and a closed standard output",
          [] {
-             const fs::path dir = Scratch("closed-stdout");
+             const fs::path dir = Folders.Scratch("closed-stdout");
              WriteText(dir / "in.csv", Header + "\n" + GoodRow + "\n" + GoodRow + "\n");
              return Shell(CalcLine({"--csv", "-", "--sheet", dir.string() + "/"}) + " >&- < " + Quote(dir / "in.csv"));
          },
@@ -628,7 +606,7 @@ void MessageCases(std::vector<Case>& cases)
          "srcbeam-calc: cannot write results: Bad file descriptor\n",
          "",
          [](const ProcessResult&) {
-             for (const auto& entry : fs::directory_iterator(Root() / "closed-stdout")) {
+             for (const auto& entry : fs::directory_iterator(Folders.Root() / "closed-stdout")) {
                  if (entry.path().extension() == ".pdf") {
                      EXPECT_TRUE(ReadText(entry.path()).starts_with("%PDF-")) << entry.path();
                  }
@@ -660,7 +638,7 @@ std::vector<Case> Cases()
 TEST(NothingLostRoundThree, EveryFinding)
 {
     test::CheckFindings(Cases());
-    fs::remove_all(Root());
+    fs::remove_all(Folders.Root());
 }
 
 // The manual states the rules the command writes files by.

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/process.h"
+#include "tests/scratch_files.h"
 
 namespace srcbeam {
 namespace {
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProcessOptions;
 using test::ProcessResult;
+using test::ReadText;
 using test::With;
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
@@ -27,14 +29,6 @@ const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",    
 const std::string Batch = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count\r\n600,300,400,200,14,10,100,100,4\r\n";
 const std::vector<std::string> Sweep = {"b=300",  "hs=400",       "bs=200",         "tf=14",   "tw=10",
                                         "as=100", "as-prime=100", "bottom-count=4", "--sweep", "h=500:700:100"};
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A folder of the test's own, removed with everything in it.
 class Folder {
@@ -225,8 +219,7 @@ TEST(OutputModule, AnInstalledCommandLoadsOnlyATrustedModule)
     };
     const std::vector<Case> cases = {
         {"beside the command only",
-         [](const LoneCommand& command) { fs::copy_file(SRCBEAM_OUTPUT_MODULE, command.Beside()); },
-         " does not exist"},
+         [](const LoneCommand& command) { fs::copy_file(SRCBEAM_OUTPUT_MODULE, command.Beside()); }, " does not exist"},
         {"writable by others",
          [&](const LoneCommand& command) {
              install(command);

@@ -18,15 +18,22 @@
 
 #include "tests/finding_table.h"
 #include "tests/process.h"
+#include "tests/scratch_files.h"
 
 namespace srcbeam {
 namespace {
 
 namespace fs = std::filesystem;
+using test::IsRoot;
 using test::ProcessOptions;
 using test::ProcessResult;
+using test::ReadText;
 using test::Stdout;
 using test::With;
+using test::WriteText;
+
+// The test's own folder under the temporary folder.
+const test::ScratchFolders Folders("srcbeam-written");
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
                                                 "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
@@ -55,44 +62,11 @@ std::vector<std::string> SweepOfDepth(const std::string& plot)
     return With(args, {"--sweep", "h=500:700:100", "--plot", plot});
 }
 
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool IsRoot()
-{
-    return ::geteuid() == 0;
-}
-
-// The test's own folder under the temporary folder.
-fs::path Root()
-{
-    return fs::temp_directory_path() / ("srcbeam-written-" + std::to_string(::getpid()));
-}
-
-// A folder in it, emptied for each case that asks for one.
-fs::path Scratch(const std::string& name)
-{
-    fs::path dir = Root() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // A 64 KiB file system holding one small old file and filled to the last
 // block, so that no new file fits.
 class FullFileSystem {
 public:
-    explicit FullFileSystem(const std::string& name) : dir_(Scratch(name))
+    explicit FullFileSystem(const std::string& name) : dir_(Folders.Scratch(name))
     {
         mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") == 0;
     }
@@ -132,7 +106,7 @@ struct SharedFolderLink {
     fs::path link;
 
     SharedFolderLink(const std::string& name, const std::string& link_name, uid_t owner)
-        : dir(Scratch(name) / "shared"), victim(dir.parent_path() / "victim"), link(dir / link_name)
+        : dir(Folders.Scratch(name) / "shared"), victim(dir.parent_path() / "victim"), link(dir / link_name)
     {
         fs::create_directories(dir);
         ::chmod(dir.c_str(), 01777);
@@ -237,7 +211,7 @@ void BatchCases(std::vector<Case>& cases)
 {
     cases.push_back({"2 one sheet that cannot be written is its row's error",
                      [] {
-                         const fs::path dir = Scratch("batch");
+                         const fs::path dir = Folders.Scratch("batch");
                          fs::create_directory(dir / "M5.pdf");
                          std::string csv = Header + ",member\n";
                          for (int row = 0; row < 10; ++row) {
@@ -247,10 +221,10 @@ void BatchCases(std::vector<Case>& cases)
                      },
                      3,
                      {",member,bending,shear,crack,stiffness,deflection,error,error-input,sheet\r\n",
-                      ",M4," + Results + ",,," + (Root() / "batch/M4.pdf").string() + "\r\n",
-                      ",M5," + Results + ",line 7: cannot write the sheet '" + (Root() / "batch/M5.pdf").string() +
-                          "': Is a directory,,\r\n",
-                      ",M9," + Results + ",,," + (Root() / "batch/M9.pdf").string() + "\r\n"},
+                      ",M4," + Results + ",,," + (Folders.Root() / "batch/M4.pdf").string() + "\r\n",
+                      ",M5," + Results + ",line 7: cannot write the sheet '" +
+                          (Folders.Root() / "batch/M5.pdf").string() + "': Is a directory,,\r\n",
+                      ",M9," + Results + ",,," + (Folders.Root() / "batch/M9.pdf").string() + "\r\n"},
                      {},
                      "srcbeam-calc: 1 of the sheets could not be written; the error column of their rows says why\n",
                      "",
@@ -286,34 +260,34 @@ void BeamFileCases(std::vector<Case>& cases)
     for (const std::string separator : {"8", " "}) {
         cases.push_back({"4 decimal separator '" + separator + "' in a file",
                          [separator] {
-                             const fs::path file = Scratch("separator") / "b.srcbeam";
+                             const fs::path file = Folders.Scratch("separator") / "b.srcbeam";
                              WriteText(file, BeamFileText(separator, "6.8", ""));
                              return Calc({"--input", file});
                          },
                          3,
                          {},
                          {},
-                         "srcbeam-calc: " + (Root() / "separator/b.srcbeam").string() +
+                         "srcbeam-calc: " + (Folders.Root() / "separator/b.srcbeam").string() +
                              ", line 4: \"decimal-separator\" cannot be \"" + separator +
                              "\": a digit, sign, exponent letter, blank or control character would make numbers "
                              "ambiguous\n"});
     }
     cases.push_back({"5 a bad check text is the file's problem",
                      [] {
-                         const fs::path file = Scratch("check") / "b.srcbeam";
+                         const fs::path file = Folders.Scratch("check") / "b.srcbeam";
                          WriteText(file, BeamFileText(".", "6", "x"));
                          return Calc({"--input", file, "--check"});
                      },
                      3,
                      {},
                      {},
-                     "srcbeam-calc: " + (Root() / "check/b.srcbeam").string() +
+                     "srcbeam-calc: " + (Folders.Root() / "check/b.srcbeam").string() +
                          ", line 7: design-moment: 'x' is not a valid floating point value\n"});
     cases.push_back({"6 --save refuses what --input could not read",
                      [] {
                          // A file just under the limit, and on the command line (an
                          // argument holds at most 128 KiB) a text that takes it over.
-                         const fs::path dir = Scratch("large");
+                         const fs::path dir = Folders.Scratch("large");
                          WriteText(dir / "in.srcbeam",
                                    "{\"format\": \"srcbeam-beam\", \"version\": 1, "
                                    "\"decimal-separator\": \".\", \"title\": {\"project\": \"" +
@@ -328,10 +302,10 @@ void BeamFileCases(std::vector<Case>& cases)
                       "beam file may hold\n"},
                      {},
                      "",
-                     [](const ProcessResult&) { EXPECT_FALSE(fs::exists(Root() / "large/b.srcbeam")); }});
+                     [](const ProcessResult&) { EXPECT_FALSE(fs::exists(Folders.Root() / "large/b.srcbeam")); }});
     cases.push_back({"7 root keeps the owner of the file it saves over",
                      [] {
-                         const fs::path file = Scratch("owner") / "b.srcbeam";
+                         const fs::path file = Folders.Scratch("owner") / "b.srcbeam";
                          WriteText(file, "");
                          EXPECT_EQ(::chown(file.c_str(), 1234, 1235), 0);
                          ::chmod(file.c_str(), 0640);
@@ -344,7 +318,7 @@ void BeamFileCases(std::vector<Case>& cases)
                      IsRoot() ? "" : NeedsRoot,
                      [](const ProcessResult&) {
                          struct stat info {};
-                         ASSERT_EQ(::stat((Root() / "owner/b.srcbeam").c_str(), &info), 0);
+                         ASSERT_EQ(::stat((Folders.Root() / "owner/b.srcbeam").c_str(), &info), 0);
                          EXPECT_EQ(info.st_uid, 1234U);
                          EXPECT_EQ(info.st_gid, 1235U);
                          EXPECT_EQ(info.st_mode & 07777, 0640U);
@@ -352,14 +326,14 @@ void BeamFileCases(std::vector<Case>& cases)
                      }});
     cases.push_back({"8 a number too large for the reader is explained without the library's name",
                      [] {
-                         const fs::path file = Scratch("overflow") / "b.srcbeam";
+                         const fs::path file = Folders.Scratch("overflow") / "b.srcbeam";
                          WriteText(file, "{\"format\": \"srcbeam-beam\", \"version\": 1e999}");
                          return Calc({"--input", file});
                      },
                      3,
                      {},
                      {},
-                     "srcbeam-calc: " + (Root() / "overflow/b.srcbeam").string() +
+                     "srcbeam-calc: " + (Folders.Root() / "overflow/b.srcbeam").string() +
                          ", line 1: not valid JSON: number overflow parsing '1e999'\n"});
     cases.push_back({"8 --save without a file name",
                      [] {
@@ -389,7 +363,7 @@ void LinkCases(std::vector<Case>& cases)
                          {},
                          IsRoot() ? "" : NeedsRoot,
                          [name](const ProcessResult&) {
-                             const fs::path dir = Root() / ("link-" + name);
+                             const fs::path dir = Folders.Root() / ("link-" + name);
                              EXPECT_EQ(ReadText(dir / "victim"), "victim");
                              EXPECT_TRUE(fs::is_symlink(dir / "shared" / name));
                          }});
@@ -405,7 +379,7 @@ void LinkCases(std::vector<Case>& cases)
                      "",
                      IsRoot() ? "" : NeedsRoot,
                      [](const ProcessResult&) {
-                         const fs::path dir = Root() / "own-link";
+                         const fs::path dir = Folders.Root() / "own-link";
                          EXPECT_NE(ReadText(dir / "victim").find("srcbeam-beam"), std::string::npos);
                          EXPECT_TRUE(fs::is_symlink(dir / "shared/b.srcbeam"));
                      }});
@@ -421,12 +395,13 @@ void LinkCases(std::vector<Case>& cases)
                      "",
                      IsRoot() ? "" : NeedsRoot,
                      [](const ProcessResult&) {
-                         EXPECT_NE(ReadText(Root() / "owner-link/victim").find("srcbeam-beam"), std::string::npos);
+                         EXPECT_NE(ReadText(Folders.Root() / "owner-link/victim").find("srcbeam-beam"),
+                                   std::string::npos);
                      }});
     for (const std::string name : {"s.html", "b.srcbeam"}) {
         cases.push_back({"D a dangling link gets its target, not replaced by a plain file, " + name,
                          [name] {
-                             const fs::path dir = Scratch("dangling-" + name);
+                             const fs::path dir = Folders.Scratch("dangling-" + name);
                              fs::create_symlink("target", dir / name);
                              const std::string option = name.ends_with(".srcbeam") ? "--save" : "--sheet";
                              return Calc(With(WorkedExample, {option, dir / name}));
@@ -437,7 +412,7 @@ void LinkCases(std::vector<Case>& cases)
                          "",
                          "",
                          [name](const ProcessResult&) {
-                             const fs::path dir = Root() / ("dangling-" + name);
+                             const fs::path dir = Folders.Root() / ("dangling-" + name);
                              EXPECT_TRUE(fs::is_symlink(dir / name));
                              EXPECT_GT(fs::file_size(dir / "target"), 100U);
                          }});
@@ -489,7 +464,7 @@ void OutputCases(std::vector<Case>& cases)
     for (const std::string suffix : {".html", ".srcbeam"}) {
         cases.push_back({"D a long file name, " + suffix,
                          [long_stem, suffix] {
-                             const fs::path file = Scratch("long") / (long_stem + suffix);
+                             const fs::path file = Folders.Scratch("long") / (long_stem + suffix);
                              return Calc(With(WorkedExample, {suffix == ".html" ? "--sheet" : "--save", file}));
                          },
                          0,
@@ -498,13 +473,13 @@ void OutputCases(std::vector<Case>& cases)
                          "",
                          "",
                          [long_stem, suffix](const ProcessResult&) {
-                             EXPECT_GT(fs::file_size(Root() / "long" / (long_stem + suffix)), 100U);
+                             EXPECT_GT(fs::file_size(Folders.Root() / "long" / (long_stem + suffix)), 100U);
                          }});
     }
     for (const std::string name : {"s.html", "s.pdf"}) {
         cases.push_back({"D a sheet into a FIFO is written into it, the FIFO kept, " + name,
                          [name] {
-                             const fs::path fifo = Scratch("fifo") / name;
+                             const fs::path fifo = Folders.Scratch("fifo") / name;
                              EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
                              // The reader is there before the command starts and
                              // drains the pipe while it runs.
@@ -551,7 +526,7 @@ std::vector<Case> Cases()
 TEST(NothingLostRoundTwo, EveryFinding)
 {
     test::CheckFindings(Cases());
-    fs::remove_all(Root());
+    fs::remove_all(Folders.Root());
 }
 
 // Whether a .TP or .TQ entry opens with the option in bold (.B or .BI),
