@@ -259,7 +259,8 @@ private slots:
         // 600 to 1000 mm all pass 500 kN·m; 450 mm is no smallest value.
         StudyWindows::setRange(*window, QStringLiteral("600"), QStringLiteral("1000"), QStringLiteral("100"));
         StudyWindows::runToEnd(*window);
-        QCOMPARE(StudyWindows::status(*window), QStringLiteral("计算了 5 个点；范围内各值均满足（起点以下未计算）"));
+        QCOMPARE(StudyWindows::status(*window), QStringLiteral("计算了 5 个点；范围内各值均满足（起点以下未计算）；"
+                                                               "as、as′ 未给出，取 (h − hs)/2"));
     }
 
     void aBadFieldStopsTheStudyWithOneMessage()
