@@ -138,8 +138,8 @@ std::optional<QString> SheetExport::save(const QString& path) const
     }
     if (*format == sheet::SheetFormat::Docx && !sheet::ZipLibraryAvailable()) {
         return QStringLiteral(
-            "无法保存 %1：保存 Word 文档需要 zip 库 libminizip.so.1（Debian 软件包 libminizip1），本机未安装。"
-            "请安装后再保存，或保存为 PDF 或 HTML。")
+                   "无法保存 %1：保存 Word 文档需要 zip 库 libminizip.so.1（Debian 软件包 libminizip1），本机未安装。"
+                   "请安装后再保存，或保存为 PDF 或 HTML。")
             .arg(QDir::toNativeSeparators(path));
     }
     const auto failure = sheet::TryWriteSheet(*built, path, *format);
