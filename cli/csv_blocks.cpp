@@ -89,10 +89,18 @@ void CsvBlockReader::Scan()
     // So is the delimiter, on the first line that is not blank.
     if (!delimiter_decided_) {
         const std::string_view unread = std::string_view(pending_).substr(scanned_);
-        const std::size_t text = unread.find_first_not_of("\r\n");
-        if (!input_ended_ &&
-            (text == std::string_view::npos || unread.find_first_of("\r\n", text) == std::string_view::npos)) {
-            return;
+        if (!header_found_) {
+            const std::size_t text = unread.find_first_not_of("\r\n", header_searched_);
+            header_found_ = text != std::string_view::npos;
+            header_searched_ = header_found_ ? text : unread.size();
+        }
+        if (!input_ended_) {
+            const bool ended =
+                header_found_ && unread.find_first_of("\r\n", header_searched_) != std::string_view::npos;
+            if (!ended) {
+                header_searched_ = unread.size();
+                return;
+            }
         }
         delimiter_ = HeaderDelimiter(unread);
         delimiter_decided_ = true;

@@ -45,6 +45,11 @@ private:
     // Between the fields; the header line decides it before any scanning.
     char delimiter_ = ',';
     bool delimiter_decided_ = false;
+    // How far the unread bytes have been searched for the first line that is
+    // not blank and for its end, so that a first line without an end is read
+    // once, not again with every block.
+    std::size_t header_searched_ = 0;
+    bool header_found_ = false;
     bool done_ = false;
     bool input_ended_ = false;
     std::optional<std::string> read_failure_;
