@@ -411,8 +411,9 @@ void StudyWindow::stopOnFixedInput(const study::StudyPoint& point)
     const Input input = *point.outcome.error_input;
     const QString window =
         Describe(input).window == Window::Main ? QStringLiteral("主窗口") : QStringLiteral("裂缝、挠度窗口");
-    clearResults();
+    // Read before the results are cleared: the point belongs to the study.
     const QString error = toQString(point.outcome.error.value_or(std::string()));
+    clearResults();
     status_->setText(QStringLiteral("未能分析：%1的“%2”使每个取值的计算都中止%3")
                          .arg(window, toQString(Describe(input).caption).trimmed(),
                               error.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + error));
