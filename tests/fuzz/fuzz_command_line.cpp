@@ -62,9 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // Only single runs that write nothing but their output: no files read or
-    // written, no batch, no study.
+    // written, no batch, no study, no design search (whose section texts are
+    // lists, read by the search).
     if (invocation.csv_path || invocation.help || invocation.version || invocation.json || invocation.sheet_path ||
-        invocation.input_path || invocation.save_path || invocation.sweep || invocation.plot_path) {
+        invocation.input_path || invocation.save_path || invocation.sweep || invocation.plot_path ||
+        invocation.design) {
         return 0;
     }
     // A section was checked with the command line; it becomes hs, bs, tw, tf.
