@@ -172,6 +172,43 @@ private slots:
                  QVERIFY(w.session.changedSinceRuns().empty());
                  QCOMPARE(w.control1("LabeledEdit11")->text(), QStringLiteral("750.188120702446"));
              }},
+            {"a failed run is named, with its input, before a sheet is made of it",
+             [](WindowsWithSheetAndFiles& w) {
+                 QVERIFY(w.files.openFile(w.writeFile("f.srcbeam", "600")));
+                 w.typeInto(w.control1("LabeledEdit2"), QStringLiteral("3OO"));
+                 {
+                     const ErrorBoxCatcher errors;
+                     w.calculate();
+                     QCOMPARE(errors.count, 1);
+                 }
+                 // The keys go where the user looks once the error box has
+                 // given the window back.
+                 QVERIFY(QTest::qWaitForWindowActive(&w.form1));
+                 QString warning;
+                 bool saveDialog = false;
+                 pressCtrlP(w.form1, [&](QWidget* modal) {
+                     auto* dialog = qobject_cast<SheetDialog*>(modal);
+                     QVERIFY(dialog != nullptr);
+                     QTimer::singleShot(0, [&] {
+                         QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         warning = box->text();
+                         QTimer::singleShot(50, [&saveDialog] {
+                             saveDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+                             if (saveDialog) {
+                                 qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+                             }
+                         });
+                         clickButton(box, QStringLiteral("取消"));
+                     });
+                     clickButton(dialog, QStringLiteral("保存…"));
+                 });
+                 QVERIFY2(
+                     warning.startsWith(QStringLiteral("主窗口最近一次计算没有算完，在读取“截面宽度”时中止：'3OO'")),
+                     qPrintable(warning));
+                 QVERIFY(warning.contains(QStringLiteral("仍要导出吗？")));
+                 QVERIFY(!saveDialog);
+             }},
             {"a check text that cannot be used is told in Chinese, by its caption",
              [](WindowsWithSheetAndFiles& w) {
                  QVERIFY(w.files.openFile(w.writeFile("e.srcbeam", "600")));
