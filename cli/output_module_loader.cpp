@@ -12,6 +12,7 @@
 
 #include "calc/decimal_separator.h"
 #include "cli/output_module.h"
+#include "filewrite/file_descriptor.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -54,23 +55,6 @@ std::filesystem::path ModulePath()
     return (directory / SRCBEAM_OUTPUT_MODULE_FROM_BIN / OutputModuleFile).lexically_normal();
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    [[nodiscard]] int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Whose files may be run: root's or the executable's owner's, and none that
 // anyone else may change.
 std::string UntrustedReason(const struct stat& info, uid_t owner, const char* what)
@@ -94,7 +78,7 @@ int OpenTrusted(const std::filesystem::path& path)
     if (::stat("/proc/self/exe", &executable) != 0) {
         CannotLoad(Quoted(path), std::string("cannot look at the command itself: ") + std::strerror(errno));
     }
-    Descriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    filewrite::FileDescriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat folderInfo {};
     if (folder.Get() < 0 || ::fstat(folder.Get(), &folderInfo) != 0) {
         if (errno == ENOENT) {
@@ -114,7 +98,7 @@ int OpenTrusted(const std::filesystem::path& path)
         }
         CannotLoad(Quoted(path), errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
     }
-    Descriptor module(fd);
+    filewrite::FileDescriptor module(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         CannotLoad(Quoted(path), std::strerror(errno));
@@ -131,7 +115,7 @@ int OpenTrusted(const std::filesystem::path& path)
 const OutputModule& Load()
 {
     const std::filesystem::path path = ModulePath();
-    const Descriptor module(OpenTrusted(path));
+    const filewrite::FileDescriptor module(OpenTrusted(path));
     const std::string cannot_load = "cannot load the output module " + Quoted(path) + ": ";
     // RTLD_LOCAL: the module's copies of the libraries it shares with the
     // command stay its own and never stand in for the command's.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "filewrite/atomic_write.h"
+#include "filewrite/file_descriptor.h"
 #include "filewrite/temporary_files.h"
 
 namespace srcbeam::filewrite {
@@ -37,32 +38,6 @@ void WriteAll(int fd, std::string_view contents)
         contents.remove_prefix(static_cast<std::size_t>(written));
     }
 }
-
-// Closes a descriptor once, on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    [[nodiscard]] int Get() const { return fd_; }
-    // Closing reports the last write errors of some file systems (NFS).
-    void Close()
-    {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) {
-            Fail("cannot write");
-        }
-    }
-
-private:
-    int fd_;
-};
 
 // The folder part of a path as open() sees it: "." for a bare name.
 std::string FolderOf(const std::string& path)
@@ -196,12 +171,14 @@ Destination FollowLinks(std::string path)
 // written to it before stays, and the caller's descriptor stays open.
 void WriteThroughDescriptor(int number, std::string_view contents)
 {
-    Descriptor file(::fcntl(number, F_DUPFD_CLOEXEC, 3));
+    FileDescriptor file(::fcntl(number, F_DUPFD_CLOEXEC, 3));
     if (file.Get() < 0) {
         Fail("cannot write to descriptor " + std::to_string(number));
     }
     WriteAll(file.Get(), contents);
-    file.Close();
+    if (!file.Close()) {
+        Fail("cannot write");
+    }
 }
 
 // Another user's file or FIFO in a shared folder: the kernel would refuse to
@@ -217,12 +194,14 @@ void RefuseOtherUsersFile(const std::string& path, const struct stat& file)
 
 void WriteInPlace(const std::string& path, std::string_view contents, int flags)
 {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags));
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags));
     if (file.Get() < 0) {
         Fail("cannot open");
     }
     WriteAll(file.Get(), contents);
-    file.Close();
+    if (!file.Close()) {
+        Fail("cannot write");
+    }
 }
 
 // The temporary file's name: hidden, unique to this process and call, and no
@@ -287,7 +266,7 @@ void KeepOwnerAndMode(int fd, const struct stat& old, const std::string& tempora
 void ReplaceFile(const std::string& target, const struct stat* old, std::string_view contents)
 {
     auto [temporary, fd] = CreateTemporaryBeside(target, old != nullptr ? (old->st_mode & 0777) : 0666);
-    Descriptor file(fd);
+    FileDescriptor file(fd);
     try {
         if (old != nullptr) {
             KeepOwnerAndMode(file.Get(), *old, temporary);
@@ -298,7 +277,9 @@ void ReplaceFile(const std::string& target, const struct stat* old, std::string_
         if (::fsync(file.Get()) != 0) {
             Fail("cannot write");
         }
-        file.Close();
+        if (!file.Close()) {
+            Fail("cannot write");
+        }
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
             Fail("cannot replace " + target);
         }
