@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "calc/decimal_separator.h"
+#include "cli/module_build_section.h"
 #include "sheet/sheet_model.h"
 #include "sheet/sheet_writer.h"
 #include "study_charts/chart_export.h"
@@ -128,6 +130,11 @@ OutputOutcome WritePlots(const study::Study& study, const std::string& path)
     }
     return std::nullopt;
 }
+
+// The build this module belongs to, where the command reads it before
+// loading the module.
+[[gnu::used, gnu::section(".srcbeam_build")]] const char BuildSection[] = SRCBEAM_OUTPUT_BUILD;
+static_assert(std::string_view(ModuleBuildSection) == ".srcbeam_build");
 
 const OutputModule Module{
     .interface_version = OutputModuleInterface,

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "calc/decimal_separator.h"
+#include "cli/module_build_section.h"
 #include "cli/output_module.h"
 #include "filewrite/file_descriptor.h"
 
@@ -117,6 +118,15 @@ const OutputModule& Load()
     const std::filesystem::path path = ModulePath();
     const filewrite::FileDescriptor module(OpenTrusted(path));
     const std::string cannot_load = "cannot load the output module " + Quoted(path) + ": ";
+    const std::string foreign = "it belongs to another build of srcbeam-calc";
+    // Read from the checked descriptor before any of the module's code runs.
+    const BuildSectionRead read = ReadModuleBuildSection(module.Get());
+    if (read.not_a_library) {
+        throw CommandError(ExitStatus::InputOutput, cannot_load + *read.not_a_library);
+    }
+    if (read.build != SRCBEAM_OUTPUT_BUILD) {
+        throw CommandError(ExitStatus::InputOutput, cannot_load + foreign);
+    }
     // RTLD_LOCAL: the module's copies of the libraries it shares with the
     // command stay its own and never stand in for the command's.
     void* library = dlopen(("/proc/self/fd/" + std::to_string(module.Get())).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -132,7 +142,7 @@ const OutputModule& Load()
     if (loaded == nullptr || loaded->interface_version != OutputModuleInterface ||
         loaded->record_size != sizeof(BeamRecord) || loaded->study_size != sizeof(study::Study) ||
         loaded->build == nullptr || std::strcmp(loaded->build, SRCBEAM_OUTPUT_BUILD) != 0) {
-        throw CommandError(ExitStatus::InputOutput, cannot_load + "it belongs to another build of srcbeam-calc");
+        throw CommandError(ExitStatus::InputOutput, cannot_load + foreign);
     }
     loaded->set_decimal_separator(std::string(DecimalSeparator()));
     return *loaded;
