@@ -6,18 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/calc_command.h"
 #include "tests/process.h"
 
 namespace srcbeam {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Calc;
 using test::ProcessResult;
-
-ProcessResult Calc(const std::vector<std::string>& args, const std::optional<std::string>& input = std::nullopt)
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args, input);
-}
 
 const std::vector<std::string> WorkedExample = {"h=600",  "b=300",        "hs=400",         "bs=200", "tf=14", "tw=10",
                                                 "as=100", "as-prime=100", "bottom-count=4", "ms=200", "ml=150"};

@@ -9,18 +9,15 @@
 #include "calc/inputs.h"
 #include "calc/results.h"
 #include "calc/title_block.h"
+#include "tests/calc_command.h"
 #include "tests/process.h"
 
 namespace srcbeam {
 namespace {
 
+using test::Calc;
 using test::ProcessResult;
 using test::With;
-
-ProcessResult Calc(const std::vector<std::string>& args)
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args);
-}
 
 const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
                                                 "tw=10", "as=100", "as-prime=100", "bottom-count=4"};

@@ -7,23 +7,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/calc_command.h"
 #include "tests/process.h"
+#include "tests/worked_example_args.h"
 
 namespace srcbeam {
 namespace {
 
+using test::Calc;
 using test::ProcessResult;
 using test::With;
+using test::WorkedExample;
 
-const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
-                                                "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
 const std::string WorkedOutput = "bending=578.234916206075\nshear=613.884\n";
 const std::string BatchCsv = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count\n600,300,400,200,14,10,100,100,4\n";
-
-ProcessResult Calc(const std::vector<std::string>& args, const std::optional<std::string>& input = std::nullopt)
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args, input);
-}
 
 std::string Error(const std::string& message)
 {

@@ -13,19 +13,16 @@
 #include <sstream>
 
 #include "sections/designation.h"
+#include "tests/calc_command.h"
 #include "tests/process.h"
 
 namespace srcbeam {
 namespace {
 
+using test::Calc;
 using test::CsvRows;
 using test::ProcessResult;
 using test::With;
-
-ProcessResult Calc(const std::vector<std::string>& args, const std::optional<std::string>& in = std::nullopt)
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args, in);
-}
 
 const std::vector<std::string> Sections = {"HN400×200×8×13", "HN450×200×9×14", "HN500×200×10×16"};
 const std::vector<std::string> Depths = {"500", "600", "700"};

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <functional>
 
+#include "tests/calc_command.h"
 #include "tests/finding_table.h"
 #include "tests/process.h"
 
 namespace srcbeam {
 namespace {
 
+using test::Calc;
 using test::ProcessOptions;
 using test::ProcessResult;
 using test::Stdout;
@@ -24,11 +26,6 @@ const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",    
 const std::string Header = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count";
 const std::string GoodRow = "600,300,400,200,14,10,100,100,4";
 const std::string GoodResults = ",578.234916206075,613.884,,,,,\r\n";
-
-ProcessResult Calc(const std::vector<std::string>& args, const ProcessOptions& options = {})
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args, options);
-}
 
 ProcessResult Batch(const std::string& csv, ProcessOptions options = {})
 {

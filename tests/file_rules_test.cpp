@@ -14,39 +14,36 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/calc_command.h"
 #include "tests/finding_table.h"
 #include "tests/process.h"
 #include "tests/scratch_files.h"
+#include "tests/worked_example_args.h"
 
 namespace srcbeam {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Calc;
 using test::IsRoot;
 using test::ProcessOptions;
 using test::ProcessResult;
 using test::ReadText;
 using test::With;
+using test::WorkedExample;
 using test::WriteText;
 
 // The test's own folder under the temporary folder.
 const test::ScratchFolders Folders("srcbeam-rules");
 
-const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
-                                                "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
-const std::string Header = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count";
-const std::string GoodRow = "600,300,400,200,14,10,100,100,4";
+const std::string& Header = test::WorkedExampleHeader;
+const std::string& GoodRow = test::WorkedExampleRow;
 const std::string Bending = "bending=578.234916206075\n";
 
 // Two users besides root, by number: no account is needed to own a file or
 // to run a command as them.
 constexpr uid_t Planter = 4321;
 constexpr uid_t Writer = 4322;
-
-ProcessResult Calc(const std::vector<std::string>& args, const ProcessOptions& options = {})
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args, options);
-}
 
 // A word for the shell, quoted.
 std::string Quote(const std::string& word)

@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/calc_command.h"
 #include "tests/process.h"
 
 namespace srcbeam {
 namespace {
 
+using test::Calc;
 using test::CsvRows;
 using test::ProcessResult;
 using test::With;
-
-ProcessResult Calc(const std::vector<std::string>& args)
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args);
-}
 
 std::string Cell(const std::vector<std::vector<std::string>>& rows, std::size_t row, const std::string& column)
 {

@@ -14,6 +14,7 @@
 
 #include "tests/process.h"
 #include "tests/scratch_files.h"
+#include "tests/worked_example_args.h"
 
 namespace srcbeam {
 namespace {
@@ -23,9 +24,8 @@ using test::ProcessOptions;
 using test::ProcessResult;
 using test::ReadText;
 using test::With;
+using test::WorkedExample;
 
-const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
-                                                "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
 const std::string Batch = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count\r\n600,300,400,200,14,10,100,100,4\r\n";
 const std::vector<std::string> Sweep = {"b=300",  "hs=400",       "bs=200",         "tf=14",   "tw=10",
                                         "as=100", "as-prime=100", "bottom-count=4", "--sweep", "h=500:700:100"};

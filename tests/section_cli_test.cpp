@@ -10,19 +10,16 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/calc_command.h"
 #include "tests/process.h"
 
 namespace srcbeam {
 namespace {
 
+using test::Calc;
 using test::CsvRows;
 using test::ProcessResult;
 using test::With;
-
-ProcessResult Calc(const std::vector<std::string>& args, const std::optional<std::string>& in = std::nullopt)
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args, in);
-}
 
 // The worked example without its steel section and covers.
 const std::vector<std::string> Concrete = {"h=600", "b=300", "bottom-count=4", "ms=200", "ml=150", "span=6"};

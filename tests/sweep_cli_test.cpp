@@ -6,19 +6,16 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/calc_command.h"
 #include "tests/process.h"
 
 namespace srcbeam {
 namespace {
 
+using test::Calc;
 using test::CsvRows;
 using test::ProcessResult;
 using test::With;
-
-ProcessResult Calc(const std::vector<std::string>& args)
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args);
-}
 
 const std::vector<std::string> Section = {"b=300",        "hs=400",         "bs=200", "tf=14",  "tw=10", "as=100",
                                           "as-prime=100", "bottom-count=4", "ms=200", "ml=150", "span=6"};

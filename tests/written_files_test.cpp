@@ -16,36 +16,33 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/calc_command.h"
 #include "tests/finding_table.h"
 #include "tests/process.h"
 #include "tests/scratch_files.h"
+#include "tests/worked_example_args.h"
 
 namespace srcbeam {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Calc;
 using test::IsRoot;
 using test::ProcessOptions;
 using test::ProcessResult;
 using test::ReadText;
 using test::Stdout;
 using test::With;
+using test::WorkedExample;
 using test::WriteText;
 
 // The test's own folder under the temporary folder.
 const test::ScratchFolders Folders("srcbeam-written");
 
-const std::vector<std::string> WorkedExample = {"h=600", "b=300",  "hs=400",       "bs=200",        "tf=14",
-                                                "tw=10", "as=100", "as-prime=100", "bottom-count=4"};
-const std::string Header = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count";
-const std::string GoodRow = "600,300,400,200,14,10,100,100,4";
+const std::string& Header = test::WorkedExampleHeader;
+const std::string& GoodRow = test::WorkedExampleRow;
 const std::string Results = "578.234916206075,613.884,,,";
 const std::string NoSpace = "No space left on device";
-
-ProcessResult Calc(const std::vector<std::string>& args, const ProcessOptions& options = {})
-{
-    return test::RunProcess(SRCBEAM_CALC_EXE, args, options);
-}
 
 ProcessResult Batch(const std::string& csv, const std::vector<std::string>& args = {}, ProcessOptions options = {})
 {
