@@ -1,5 +1,7 @@
+#include "calc/capacity_formulas.h"
 #include "calc/materials.h"
 #include "calc/method_statement.h"
+#include "calc/serviceability_formulas.h"
 #include "sheet/sheet_sections.h"
 
 namespace srcbeam::sheet {
@@ -32,6 +34,11 @@ Table SteelTable()
     return table;
 }
 
+std::string Millimetres(const formula::Constant& constant)
+{
+    return std::string(constant.text) + " mm";
+}
+
 Table ConstantTable()
 {
     Table table{{"符号", "数值", "含义"}, {}};
@@ -40,9 +47,11 @@ Table ConstantTable()
         {"Es", Rounded(RebarModulus.ToDouble()) + " N/mm²", "纵向钢筋弹性模量"},
         {"Ea", Rounded(SteelModulus.ToDouble()) + " N/mm²", "型钢弹性模量"},
         {"kr", Rounded(RebarStiffnessFactor.ToDouble()) + " N/mm²", "钢筋刚度系数，短期刚度公式中乘 ρ 后除以 Ec"},
-        {"π", Rounded(3.14), "钢筋面积与周长中 π 的取值"},
-        {"35", "35 mm", "纵向钢筋中心至混凝土近边的距离，上、下两排相同"},
-        {"c", "25 mm", WithSeparators("受拉钢筋的混凝土保护层厚度；裂缝宽度公式中 1.9 × c = 47.5 mm")},
+        {"π", Rounded(method::pi.value.ToDouble()), "钢筋面积与周长中 π 的取值"},
+        {std::string(method::edge.text), Millimetres(method::edge), "纵向钢筋中心至混凝土近边的距离，上、下两排相同"},
+        {std::string(method::cover_c.symbol), Millimetres(method::cover_c),
+         WithSeparators("受拉钢筋的混凝土保护层厚度；裂缝宽度公式中 " + std::string(method::crack_cover.symbol) +
+                        " = " + Millimetres(method::crack_cover))},
     };
     return table;
 }
@@ -63,9 +72,12 @@ Section BasisSection()
              "先按型钢全部受拉试算，x 超过 as' 时计入型钢腹板重算；x 不超过 as' 时程序不给出 Mu。受剪承载力为混凝土与"
              "型钢腹板两部分之和，不计箍筋。正常使用状态按荷载短期效应弯矩 Ms 求最大裂缝宽度 wmax，按短期刚度 Bs 与"
              "挠度增大系数 θ 求长期刚度 Bl，再按简支梁受均布荷载求跨中挠度 f。"));
-    section.blocks.emplace_back(
-        Text("常用高度：h − 35 为截面受压边缘至受拉钢筋中心的距离（截面有效高度 h0）；h − as 为截面受压边缘至型钢"
-             "受拉翼缘外边的距离（受剪公式）；hs − 2 × tf 为型钢腹板高度 hw。"));
+    section.blocks.emplace_back(Text("常用高度：" + formula::Symbols(method::RelativeDepth.formula.right) +
+                                     " 为截面受压边缘至受拉钢筋中心的距离（截面有效高度 h0）；" +
+                                     formula::Symbols(method::ShearCapacity.formula.left.right) +
+                                     " 为截面受压边缘至型钢受拉翼缘外边的距离（受剪公式）；" +
+                                     formula::Symbols(method::WebHeight.formula) + " 为型钢腹板高度 " +
+                                     std::string(method::hw.symbol) + "。"));
     section.blocks.emplace_back(Text("材料指标（程序内置取值）：混凝土"));
     section.blocks.emplace_back(ConcreteTable());
     section.blocks.emplace_back(Text("型钢强度设计值 fa 按钢号与板厚 t = max(tf, tw) 取值："));
