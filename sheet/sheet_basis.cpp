@@ -16,21 +16,33 @@ Table ConcreteTable()
     return table;
 }
 
-// fa by grade and plate thickness band; each value is the look-up's own, at
-// a thickness inside the band.
+// The plate thicknesses of a band ("20 < t < 40"), from the limits of the
+// band and of the one before it.
+std::string BandRange(const SteelStrengthBand* before, const SteelStrengthBand* band)
+{
+    std::string range;
+    if (before != nullptr) {
+        range = Rounded(before->limit) + (before->limitIncluded ? " < t" : " ≤ t");
+    }
+    if (band == nullptr) {
+        // The last band: thicker than the one before.
+        return before->limitIncluded ? "t > " + Rounded(before->limit) : "t ≥ " + Rounded(before->limit);
+    }
+    return (before != nullptr ? range : "t") + (band->limitIncluded ? " ≤ " : " < ") + Rounded(band->limit);
+}
+
+// fa by grade and plate thickness band, as the look-up holds them.
 Table SteelTable()
 {
     Table table{{"钢材", "板厚 t (mm)", "fa (N/mm²)"}, {}};
-    const auto band = [&](std::string_view grade, std::string range, double inside) {
-        table.rows.push_back(
-            {std::string(grade), std::move(range), Rounded(LookUpSteelStrength(grade, inside).value_or(0.0))});
-    };
-    band("Q235", "t ≤ 20", 20);
-    band("Q235", "20 < t < 40", 30);
-    band("Q235", "t ≥ 40", 40);
-    band("Q345", "t ≤ 16", 16);
-    band("Q345", "16 < t ≤ 25", 25);
-    band("Q345", "t > 25", 30);
+    for (std::size_t g = 0; g < SteelGrades.size(); ++g) {
+        const auto& bands = SteelStrengthBands[g];
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            const SteelStrengthBand* before = i > 0 ? &bands[i - 1] : nullptr;
+            const SteelStrengthBand* band = i + 1 < bands.size() ? &bands[i] : nullptr;
+            table.rows.push_back({std::string(SteelGrades[g]), BandRange(before, band), Rounded(bands[i].fa)});
+        }
+    }
     return table;
 }
 
