@@ -399,6 +399,9 @@ struct Step {
     }
 };
 
+template <class Formula>
+Step(Quantity, std::string_view, Formula) -> Step<Formula>;
+
 // Plain double arithmetic with the IEEE results for every operand (x / 0 is
 // an infinity, never an error): for figures shown beside the method's steps
 // that the calculation itself never stores.
