@@ -1,7 +1,9 @@
 #pragma once
 // The capacity and serviceability formulas in plain double arithmetic, with
-// no fault checks and no beam state: the floor the checked calculation is
-// measured against.
+// no texts, no fault checks and no observer: the floor the checked
+// calculation is measured against. The formulas are the calculation's own
+// definitions (calc/capacity_formulas.h, calc/serviceability_formulas.h)
+// evaluated in doubles, so the floor cannot drift from the method.
 
 struct PlainSection {
     double h, b, top_count, top_diameter, bottom_count, bottom_diameter, hs, bs, tf, tw, as, as_top;

@@ -9,6 +9,7 @@
 #include "calc/calculation_io.h"
 #include "calc/calculation_observer.h"
 #include "calc/errors.h"
+#include "calc/formula.h"
 #include "calc/numeric_field.h"
 
 namespace srcbeam {
@@ -71,6 +72,20 @@ public:
         state_.*field = Store(std::forward<Formula>(formula)());
         Tell(field);
         return state_.*field;
+    }
+
+    // A step of the method: its formula evaluated in Number and stored.
+    template <class Formula>
+    double Put(const formula::Step<Formula>& definition)
+    {
+        return Put(definition.target, definition.formula);
+    }
+
+    // A formula evaluated in Number and stored in the quantity.
+    template <formula::Term Formula>
+    double Put(const formula::Quantity& quantity, const Formula& term)
+    {
+        return Put(quantity.field, [&] { return term.template Evaluate<Number>(state_); });
     }
 
     // A value that needs no rounding: a table value or a plain comparison.

@@ -50,25 +50,17 @@ std::string ConcreteGradeNameList()
 
 std::optional<double> LookUpSteelStrength(std::string_view grade, double thickness) noexcept
 {
-    // The band limits differ between the grades: 40 mm already belongs to the
-    // thick band of Q235, while 25 mm still belongs to the middle band of Q345.
-    if (grade == SteelGrades[0]) {
-        if (thickness <= 20.0) {
-            return 215.0;
+    for (std::size_t g = 0; g < SteelGrades.size(); ++g) {
+        if (grade != SteelGrades[g]) {
+            continue;
         }
-        if (thickness < 40.0) {
-            return 200.0;
+        const auto& bands = SteelStrengthBands[g];
+        for (std::size_t i = 0; i + 1 < bands.size(); ++i) {
+            if (bands[i].limitIncluded ? thickness <= bands[i].limit : thickness < bands[i].limit) {
+                return bands[i].fa;
+            }
         }
-        return 190.0;
-    }
-    if (grade == SteelGrades[1]) {
-        if (thickness <= 16.0) {
-            return 315.0;
-        }
-        if (thickness <= 25.0) {
-            return 300.0;
-        }
-        return 290.0;
+        return bands.back().fa;
     }
     return std::nullopt;
 }

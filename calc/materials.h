@@ -44,6 +44,23 @@ inline constexpr std::array ConcreteGrades{
 
 inline constexpr std::array<std::string_view, 2> SteelGrades{"Q235", "Q345"};
 
+// One thickness band of a grade: fa for plates up to `limit` mm, the limit
+// itself included or not. The last band of a grade takes every thicker
+// plate (and a thickness that is no number) and has no limit of its own.
+struct SteelStrengthBand {
+    double limit;
+    bool limitIncluded;
+    double fa;
+};
+
+// The band limits differ between the grades: 40 mm already belongs to the
+// thick band of Q235, while 25 mm still belongs to the middle band of Q345.
+// By position in SteelGrades.
+inline constexpr std::array<std::array<SteelStrengthBand, 3>, 2> SteelStrengthBands{{
+    {{{20.0, true, 215.0}, {40.0, false, 200.0}, {0.0, false, 190.0}}},
+    {{{16.0, true, 315.0}, {25.0, true, 300.0}, {0.0, false, 290.0}}},
+}};
+
 inline constexpr Ext RebarStrength = 310;            // bars of both rows, N/mm²
 inline constexpr Ext RebarEdgeDistance = 35;         // bar centre to concrete face, mm
 inline constexpr Ext CircleRatio = 3.14_ext;         // the value taken for π

@@ -1,5 +1,7 @@
+#include "calc/capacity_formulas.h"
 #include "calc/materials.h"
 #include "calc/method_statement.h"
+#include "calc/serviceability_formulas.h"
 #include "sheet/sheet_sections.h"
 
 namespace srcbeam::sheet {
@@ -14,22 +16,39 @@ Table ConcreteTable()
     return table;
 }
 
-// fa by grade and plate thickness band; each value is the look-up's own, at
-// a thickness inside the band.
+// The plate thicknesses of a band ("20 < t < 40"), from the limits of the
+// band and of the one before it.
+std::string BandRange(const SteelStrengthBand* before, const SteelStrengthBand* band)
+{
+    std::string range;
+    if (before != nullptr) {
+        range = Rounded(before->limit) + (before->limitIncluded ? " < t" : " ≤ t");
+    }
+    if (band == nullptr) {
+        // The last band: thicker than the one before.
+        return before->limitIncluded ? "t > " + Rounded(before->limit) : "t ≥ " + Rounded(before->limit);
+    }
+    return (before != nullptr ? range : "t") + (band->limitIncluded ? " ≤ " : " < ") + Rounded(band->limit);
+}
+
+// fa by grade and plate thickness band, as the look-up holds them.
 Table SteelTable()
 {
     Table table{{"钢材", "板厚 t (mm)", "fa (N/mm²)"}, {}};
-    const auto band = [&](std::string_view grade, std::string range, double inside) {
-        table.rows.push_back(
-            {std::string(grade), std::move(range), Rounded(LookUpSteelStrength(grade, inside).value_or(0.0))});
-    };
-    band("Q235", "t ≤ 20", 20);
-    band("Q235", "20 < t < 40", 30);
-    band("Q235", "t ≥ 40", 40);
-    band("Q345", "t ≤ 16", 16);
-    band("Q345", "16 < t ≤ 25", 25);
-    band("Q345", "t > 25", 30);
+    for (std::size_t g = 0; g < SteelGrades.size(); ++g) {
+        const auto& bands = SteelStrengthBands[g];
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            const SteelStrengthBand* before = i > 0 ? &bands[i - 1] : nullptr;
+            const SteelStrengthBand* band = i + 1 < bands.size() ? &bands[i] : nullptr;
+            table.rows.push_back({std::string(SteelGrades[g]), BandRange(before, band), Rounded(bands[i].fa)});
+        }
+    }
     return table;
+}
+
+std::string Millimetres(const formula::Constant& constant)
+{
+    return std::string(constant.text) + " mm";
 }
 
 Table ConstantTable()
@@ -40,9 +59,11 @@ Table ConstantTable()
         {"Es", Rounded(RebarModulus.ToDouble()) + " N/mm²", "纵向钢筋弹性模量"},
         {"Ea", Rounded(SteelModulus.ToDouble()) + " N/mm²", "型钢弹性模量"},
         {"kr", Rounded(RebarStiffnessFactor.ToDouble()) + " N/mm²", "钢筋刚度系数，短期刚度公式中乘 ρ 后除以 Ec"},
-        {"π", Rounded(3.14), "钢筋面积与周长中 π 的取值"},
-        {"35", "35 mm", "纵向钢筋中心至混凝土近边的距离，上、下两排相同"},
-        {"c", "25 mm", WithSeparators("受拉钢筋的混凝土保护层厚度；裂缝宽度公式中 1.9 × c = 47.5 mm")},
+        {"π", Rounded(method::pi.value.ToDouble()), "钢筋面积与周长中 π 的取值"},
+        {std::string(method::edge.text), Millimetres(method::edge), "纵向钢筋中心至混凝土近边的距离，上、下两排相同"},
+        {std::string(method::cover_c.symbol), Millimetres(method::cover_c),
+         WithSeparators("受拉钢筋的混凝土保护层厚度；裂缝宽度公式中 " + std::string(method::crack_cover.symbol) +
+                        " = " + Millimetres(method::crack_cover))},
     };
     return table;
 }
@@ -63,9 +84,12 @@ Section BasisSection()
              "先按型钢全部受拉试算，x 超过 as' 时计入型钢腹板重算；x 不超过 as' 时程序不给出 Mu。受剪承载力为混凝土与"
              "型钢腹板两部分之和，不计箍筋。正常使用状态按荷载短期效应弯矩 Ms 求最大裂缝宽度 wmax，按短期刚度 Bs 与"
              "挠度增大系数 θ 求长期刚度 Bl，再按简支梁受均布荷载求跨中挠度 f。"));
-    section.blocks.emplace_back(
-        Text("常用高度：h − 35 为截面受压边缘至受拉钢筋中心的距离（截面有效高度 h0）；h − as 为截面受压边缘至型钢"
-             "受拉翼缘外边的距离（受剪公式）；hs − 2 × tf 为型钢腹板高度 hw。"));
+    section.blocks.emplace_back(Text("常用高度：" + formula::Symbols(method::RelativeDepth.formula.right) +
+                                     " 为截面受压边缘至受拉钢筋中心的距离（截面有效高度 h0）；" +
+                                     formula::Symbols(method::ShearCapacity.formula.left.right) +
+                                     " 为截面受压边缘至型钢受拉翼缘外边的距离（受剪公式）；" +
+                                     formula::Symbols(method::WebHeight.formula) + " 为型钢腹板高度 " +
+                                     std::string(method::hw.symbol) + "。"));
     section.blocks.emplace_back(Text("材料指标（程序内置取值）：混凝土"));
     section.blocks.emplace_back(ConcreteTable());
     section.blocks.emplace_back(Text("型钢强度设计值 fa 按钢号与板厚 t = max(tf, tw) 取值："));

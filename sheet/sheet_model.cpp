@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "calc/capacity.h"
+#include "calc/capacity_formulas.h"
 #include "calc/errors.h"
 #include "calc/materials.h"
 #include "calc/numeric_field.h"
+#include "calc/serviceability_formulas.h"
 #include "sections/section_inputs.h"
 #include "sheet/section_geometry.h"
 #include "sheet/sheet_sections.h"
@@ -17,12 +19,6 @@
 
 namespace srcbeam::sheet {
 namespace {
-
-// An operand inside a substituted formula.
-std::string N(double value)
-{
-    return Operand(value);
-}
 
 // The stored value as a result field would show it (inputs as typed).
 std::string Exact(double value)
@@ -99,6 +95,15 @@ Step Formula(const std::string& caption, std::string symbol, const std::string& 
             stored};
 }
 
+// A step of the method as the calculation defines it: its formula as
+// symbols and with the values of the beam state put in.
+template <class Definition>
+Step Formula(const formula::Step<Definition>& step, const TBeamState& s, double stored)
+{
+    return Formula(std::string(step.caption), std::string(step.target.symbol), formula::Symbols(step.formula),
+                   formula::Substituted(step.formula, s, &Operand), stored, step.target.unit);
+}
+
 // A step whose result is also one of the five results, in the unit the
 // program gives that result in: Mu in N·mm and kN·m.
 Step Converted(Step step, double shown, std::string_view unit)
@@ -109,12 +114,12 @@ Step Converted(Step step, double shown, std::string_view unit)
 
 // A step that ends in one of the five results, rounded like every step: the
 // window's text itself is in the summary.
-Step ResultStep(const std::string& caption, std::string symbol, const std::string& formula,
-                const std::string& substituted, const RunRecord& run, Result result)
+template <class Definition>
+Step ResultStep(const formula::Step<Definition>& definition, const TBeamState& s, const RunRecord& run, Result result)
 {
     const auto number = run.results.Number(result);
-    Step step = Formula(caption, std::move(symbol), formula, substituted, number.value_or(0.0),
-                        std::string(Describe(result).unit));
+    Step step = Formula(definition, s, number.value_or(0.0));
+    step.unit = SheetUnit(Describe(result).unit);
     if (!number) {
         step.result = run.results.Text(result).value_or("");
     }
@@ -187,7 +192,8 @@ Section InputSection(const SheetSource& source)
            Input::BottomBarCount, s.TopBarArea);
     barRow("下排（受拉）As", Input::BottomBarCount, s.BottomBarCount, Input::BottomBarDiameter, s.BottomBarDiameter,
            Input::SteelDepth, s.BottomBarArea);
-    section.blocks.emplace_back(Paragraph{"纵向钢筋（钢筋中心至混凝土边缘 35 mm）："});
+    section.blocks.emplace_back(
+        Paragraph{"纵向钢筋（钢筋中心至混凝土边缘 " + std::string(method::edge.text) + " mm）："});
     section.blocks.emplace_back(std::move(bars));
 
     if (ReadPast(run, Input::SteelGrade)) {
@@ -210,19 +216,19 @@ Section InputSection(const SheetSource& source)
     if (source.serviceability != nullptr) {
         Table loads{{"项目", "符号", "数值", "单位"}, {}};
         const RunRecord& service = *source.serviceability;
-        const auto load = [&](Input input, double stored, double factor) {
+        const auto load = [&](Input input, double stored, const formula::Constant& factor) {
             const InputInfo& info = Describe(input);
             std::string value = "（未读入）";
             if (StoppedAt(service, input)) {
                 value = "“" + service.reads.back().second + "”（无法读入）";
             } else if (WasRead(service, input)) {
-                value = Exact(stored / factor);
+                value = Exact(stored / factor.value.ToDouble());
             }
             loads.rows.push_back({std::string(info.caption), std::string(info.symbol), value, SheetUnit(info.unit)});
         };
-        load(Input::ShortTermMoment, s.ShortTermMoment, 1e6);
-        load(Input::LongTermMoment, s.LongTermMoment, 1e6);
-        load(Input::Span, s.Span, 1e3);
+        load(Input::ShortTermMoment, s.ShortTermMoment, method::ShortTermMoment.formula.factor);
+        load(Input::LongTermMoment, s.LongTermMoment, method::LongTermMoment.formula.factor);
+        load(Input::Span, s.Span, method::Span.formula.factor);
         section.blocks.emplace_back(Paragraph{"荷载与跨度（简支梁，均布荷载）："});
         section.blocks.emplace_back(std::move(loads));
     }
@@ -311,7 +317,8 @@ std::string TypedText(const RunRecord& run, Input input)
 std::string DepthStopText(const RunRecord& run, const TBeamState& s)
 {
     if (run.stop && run.stop->step == &TBeamState::NeutralAxisDepth && s.Width == 0) {
-        return "计算在求受压区高度 x 时中止，截面宽度 b = " + TypedText(run, Input::Width) + " 使分母 fc × b 为零";
+        return "计算在求受压区高度 x 时中止，截面宽度 b = " + TypedText(run, Input::Width) + " 使分母 " +
+               formula::Symbols(method::TrialDepth.formula.right) + " 为零";
     }
     return "计算在求受压区高度 x 或受弯承载力 Mu 时中止";
 }
@@ -326,15 +333,15 @@ void Remark(Section& section, Steps& steps, const std::string& text)
 
 // The quantities of a product or quotient that are negative, named with
 // their values ("σsa = −12.5 N/mm²"), or empty when none is.
-std::string NegativeFactors(
-    std::initializer_list<std::pair<std::string_view, std::pair<double, std::string_view>>> factors)
+std::string NegativeFactors(const TBeamState& s, std::initializer_list<formula::Quantity> factors)
 {
     std::string named;
-    for (const auto& [symbol, value] : factors) {
-        if (value.first < 0) {
-            named += (named.empty() ? "" : "、") + std::string(symbol) + " = " + Rounded(value.first);
-            if (!value.second.empty()) {
-                named += " " + SheetUnit(value.second);
+    for (const formula::Quantity& factor : factors) {
+        const double value = s.*factor.field;
+        if (value < 0) {
+            named += (named.empty() ? "" : "、") + std::string(factor.symbol) + " = " + Rounded(value);
+            if (!factor.unit.empty()) {
+                named += " " + SheetUnit(factor.unit);
             }
         }
     }
@@ -353,16 +360,10 @@ Section CapacitySection(const SheetSource& source)
 
     // Each bar area is stored just before the next input is read.
     if (WasRead(run, Input::BottomBarCount)) {
-        steps.steps.push_back(Formula(
-            "上排钢筋面积（π 取 3.14）", "As'", "3.14 × n' × d' × d' / 4",
-            N(3.14) + " × " + N(s.TopBarCount) + " × " + N(s.TopBarDiameter) + " × " + N(s.TopBarDiameter) + " / 4",
-            s.TopBarArea, "mm²"));
+        steps.steps.push_back(Formula(method::TopBarArea, s, s.TopBarArea));
     }
     if (WasRead(run, Input::SteelDepth)) {
-        steps.steps.push_back(Formula("下排钢筋面积", "As", "3.14 × n × d × d / 4",
-                                      N(3.14) + " × " + N(s.BottomBarCount) + " × " + N(s.BottomBarDiameter) + " × " +
-                                          N(s.BottomBarDiameter) + " / 4",
-                                      s.BottomBarArea, "mm²"));
+        steps.steps.push_back(Formula(method::BottomBarArea, s, s.BottomBarArea));
     }
     if (!ReadPast(run, Input::SteelGrade)) {
         finish(std::nullopt);
@@ -389,22 +390,13 @@ Section CapacitySection(const SheetSource& source)
     if (run.error && !bending) {
         // The run stopped in the formulas below without publishing anything;
         // their fields may hold the values of an earlier run.
-        steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),
-                                      s.FlangeArea, "mm²"));
+        steps.steps.push_back(Formula(method::FlangeArea, s, s.FlangeArea));
         finish(StopText(run, DepthStopText(run, s)));
         return section;
     }
-    steps.steps.push_back(Formula("型钢翼缘面积", "Aaf", "bs × tf", N(s.FlangeWidth) + " × " + N(s.FlangeThickness),
-                                  s.FlangeArea, "mm²"));
+    steps.steps.push_back(Formula(method::FlangeArea, s, s.FlangeArea));
 
-    const std::string fy = "310";
-    const auto trialDepth = [&](double trial) {
-        return Formula("受压区高度（试算）", "x", "(fy × As + fa × Aaf + fa × tw × hs − fy × As') / (fc × b)",
-                       "(" + fy + " × " + N(s.BottomBarArea) + " + " + N(s.Fa) + " × " + N(s.FlangeArea) + " + " +
-                           N(s.Fa) + " × " + N(s.WebThickness) + " × " + N(s.SteelDepth) + " − " + fy + " × " +
-                           N(s.TopBarArea) + ") / (" + N(s.Fc) + " × " + N(s.Width) + ")",
-                       trial, "mm");
-    };
+    const auto trialDepth = [&](double trial) { return Formula(method::TrialDepth, s, trial); };
     if (neutralAxis) {
         steps.steps.push_back(trialDepth(s.NeutralAxisDepth));
         finish(std::nullopt);
@@ -420,44 +412,20 @@ Section CapacitySection(const SheetSource& source)
     finish(std::nullopt);
     section.blocks.emplace_back(Paragraph{"x（试算）> as' = " + Rounded(s.CompressionFlangeCover) +
                                           " mm，受压区进入型钢，计入型钢腹板重算受压区高度："});
-    steps.steps.push_back(Formula(
-        "受压区高度", "x",
-        "((As − As') × fy + fa × tw × h + (As' + Aaf − as' × tw) × fc) / ((b − 1.25 × tw) × fc + 2.5 × fa × tw)",
-        "((" + N(s.BottomBarArea) + " − " + N(s.TopBarArea) + ") × " + fy + " + " + N(s.Fa) + " × " +
-            N(s.WebThickness) + " × " + N(s.Depth) + " + (" + N(s.TopBarArea) + " + " + N(s.FlangeArea) + " − " +
-            N(s.CompressionFlangeCover) + " × " + N(s.WebThickness) + ") × " + N(s.Fc) + ") / ((" + N(s.Width) +
-            " − 1.25 × " + N(s.WebThickness) + ") × " + N(s.Fc) + " + 2.5 × " + N(s.Fa) + " × " + N(s.WebThickness) +
-            ")",
-        s.NeutralAxisDepth, "mm"));
-
-    const std::string h = N(s.Depth), x = N(s.NeutralAxisDepth), as = N(s.TensionFlangeCover),
-                      asTop = N(s.CompressionFlangeCover), faS = N(s.Fa), tw = N(s.WebThickness), Aaf = N(s.FlangeArea);
-    steps.steps.push_back(Formula("相对受压区高度（仅供参考，h − 35 为截面有效高度 h0）", "ξ", "x / (h − 35)",
-                                  N(s.NeutralAxisDepth) + " / (" + N(s.Depth) + " − 35)",
-                                  s.NeutralAxisDepth / (s.Depth - 35), ""));
+    steps.steps.push_back(Formula(method::Depth, s, s.NeutralAxisDepth));
+    steps.steps.push_back(Formula(method::RelativeDepth, s, formula::InDoubles(method::RelativeDepth.formula, s)));
     steps.steps.push_back(Converted(
-        Formula(
-            "受弯承载力", "Mu",
-            "fa × Aaf × (h − x − as) + fa × tw × (h − as − x)² / 2 + fa × Aaf × (x − as') + fa × tw × (x − as')² / 2"
-            " + fy × As × (h − x − 35) + fy × As' × (x − 35) + fc × b × x² / 2",
-            faS + " × " + Aaf + " × (" + h + " − " + x + " − " + as + ") + " + faS + " × " + tw + " × (" + h + " − " +
-                as + " − " + x + ") × (" + h + " − " + as + " − " + x + ") / 2 + " + faS + " × " + Aaf + " × (" + x +
-                " − " + asTop + ") + " + faS + " × " + tw + " × (" + x + " − " + asTop + ") × (" + x + " − " + asTop +
-                ") / 2 + " + fy + " × " + N(s.BottomBarArea) + " × (" + h + " − " + x + " − 35) + " + fy + " × " +
-                N(s.TopBarArea) + " × (" + x + " − 35) + " + N(s.Fc) + " × " + N(s.Width) + " × " + x + " × " + x +
-                " / 2",
-            s.MomentCapacity, "N·mm"),
-        run.results.Number(Result::Bending).value_or(s.MomentCapacity / 1e6), Describe(Result::Bending).unit));
+        Formula(method::MomentCapacity, s, s.MomentCapacity),
+        run.results.Number(Result::Bending).value_or(s.MomentCapacity / method::MomentResultFactor.value.ToDouble()),
+        Describe(Result::Bending).unit));
     if (!run.results.Text(Result::Shear)) {
         finish(StopText(run, "计算在求受剪承载力 Vu 时中止"));
         return section;
     }
-    steps.steps.push_back(
-        Converted(Formula("受剪承载力", "Vu", "0.08 × fc × b × (h − as) + 0.58 × fa × tw × (hs − 2 × tf)",
-                          "0.08 × " + N(s.Fc) + " × " + N(s.Width) + " × (" + h + " − " + as + ") + 0.58 × " + faS +
-                              " × " + tw + " × (" + N(s.SteelDepth) + " − 2 × " + N(s.FlangeThickness) + ")",
-                          s.ShearCapacity, "N"),
-                  run.results.Number(Result::Shear).value_or(s.ShearCapacity / 1e3), Describe(Result::Shear).unit));
+    steps.steps.push_back(Converted(
+        Formula(method::ShearCapacity, s, s.ShearCapacity),
+        run.results.Number(Result::Shear).value_or(s.ShearCapacity / method::ShearResultFactor.value.ToDouble()),
+        Describe(Result::Shear).unit));
     finish(std::nullopt);
     return section;
 }
@@ -480,79 +448,61 @@ Section ServiceabilitySection(const SheetSource& source)
     };
 
     if (run.WasStored(&TBeamState::ShortTermMoment)) {
-        steps.steps.push_back(Formula("荷载短期效应弯矩", "Ms", "Ms (kN·m) × 10⁶",
-                                      N(s.ShortTermMoment / 1e6) + " × 1000000", s.ShortTermMoment, "N·mm"));
+        steps.steps.push_back(Formula(method::ShortTermMoment, s, s.ShortTermMoment));
     }
     if (run.WasStored(&TBeamState::LongTermMoment)) {
-        steps.steps.push_back(Formula("荷载长期效应弯矩", "Ml", "Ml (kN·m) × 10⁶",
-                                      N(s.LongTermMoment / 1e6) + " × 1000000", s.LongTermMoment, "N·mm"));
+        steps.steps.push_back(Formula(method::LongTermMoment, s, s.LongTermMoment));
     }
     if (!run.WasStored(&TBeamState::Span)) {
         return finish(run.error ? std::optional(ReadingStopText(run, "读入荷载时计算中止")) : std::nullopt);
     }
-    steps.steps.push_back(Formula("计算跨度", "l0", "L (m) × 10³", N(s.Span / 1e3) + " × 1000", s.Span, "mm"));
+    steps.steps.push_back(Formula(method::Span, s, s.Span));
 
     if (!run.results.Text(Result::Crack)) {
         return finish(StopText(run, "计算在求最大裂缝宽度的步骤中中止"));
     }
-    const std::string h = N(s.Depth), b = N(s.Width), as = N(s.TensionFlangeCover), tf = N(s.FlangeThickness),
-                      hs = N(s.SteelDepth), tw = N(s.WebThickness), As = N(s.BottomBarArea), Aaf = N(s.FlangeArea),
-                      k = N(s.WebRatio), Ms = N(s.ShortTermMoment);
-    const std::string At = "(" + As + " + " + Aaf + " + (" + hs + " − 2 × " + tf + ") × " + k + " × " + tw + ")";
-    steps.steps.push_back(Formula("开裂弯矩", "Mc", "0.235 × b × h² × ftk",
-                                  "0.235 × " + b + " × " + h + " × " + h + " × " + N(s.Ftk), s.CrackingMoment, "N·mm"));
+    steps.steps.push_back(Formula(method::CrackingMoment, s, s.CrackingMoment));
     // ψ as the formula gives it, then the bound the run applied, if any.
     const auto lower = run.Took(Branch::PsiLowerBound);
     const auto upper = run.Took(Branch::PsiUpperBound);
     const double psi = lower.value_or(upper.value_or(s.Psi));
-    steps.steps.push_back(Formula("钢筋应变不均匀系数（取 0.4 ~ 1.0）", "ψ", "(1 − Mc / Ms) × 1.1",
-                                  "(1 − " + N(s.CrackingMoment) + " / " + Ms + ") × 1.1", psi, ""));
+    steps.steps.push_back(Formula(method::Psi, s, psi));
+    const std::string lowest(method::psi_lowest.text);
+    const std::string highest(method::psi_highest.text);
     if (lower || upper) {
-        steps.steps.push_back(Value("钢筋应变不均匀系数取界限值", "ψ",
-                                    Rounded(psi) + (lower ? " < 0.4，取 ψ = 0.4" : " > 1.0，取 ψ = 1.0"), s.Psi, ""));
+        steps.steps.push_back(Value(
+            "钢筋应变不均匀系数取界限值", "ψ",
+            Rounded(psi) + (lower ? " < " + lowest + "，取 ψ = " + lowest : " > " + highest + "，取 ψ = " + highest),
+            s.Psi, ""));
     }
     if (s.ShortTermMoment > 0 && s.ShortTermMoment < s.CrackingMoment) {
         Remark(section, steps,
                "Ms = " + Rounded(s.ShortTermMoment) + " N·mm < Mc = " + Rounded(s.CrackingMoment) +
                    " N·mm，截面在荷载短期效应弯矩 Ms 作用下未开裂；本方法仍按下列公式计算最大裂缝宽度 wmax" +
-                   (lower ? "（ψ 取下限 0.4）" : "") + "。");
+                   (lower ? "（ψ 取下限 " + lowest + "）" : "") + "。");
     }
-    steps.steps.push_back(Formula("腹板计入受拉区的比例", "k", "(0.25 × h − as − tf) / (hs − 2 × tf)",
-                                  "(0.25 × " + h + " − " + as + " − " + tf + ") / (" + hs + " − 2 × " + tf + ")",
-                                  s.WebRatio, ""));
+    steps.steps.push_back(Formula(method::WebRatio, s, s.WebRatio));
     if (s.WebRatio < 0) {
+        const auto& web = method::WebHeight.formula;
         Remark(section, steps,
-               "k 为负值：0.25 × h 未超过 as + tf" +
-                   std::string(s.SteelDepth - 2 * s.FlangeThickness < 0 ? "，或 hs < 2 × tf" : "") +
+               "k 为负值：" + formula::Symbols(method::WebShareReach) + " 未超过 " +
+                   formula::Symbols(method::WebShareStart) +
+                   (formula::InDoubles(web, s) < 0
+                        ? "，或 " + formula::Symbols(web.left) + " < " + formula::Symbols(web.right)
+                        : std::string()) +
                    "，受拉区未伸入型钢腹板。本方法照用此负值，下列 At 与 u "
                    "中腹板一项因而为负，小于只计钢筋与翼缘时的值。");
     }
-    steps.steps.push_back(Formula("受拉钢材应力", "σsa",
-                                  "Ms / (((h − 35) × As + (h − as − tf / 2) × Aaf + (hs − 2 × tf) × k × tw × (0.875 × "
-                                  "h − 0.5 × as − 0.5 × tf)) × 0.87)",
-                                  Ms + " / (((" + h + " − 35) × " + As + " + (" + h + " − " + as + " − " + tf +
-                                      " / 2) × " + Aaf + " + (" + hs + " − 2 × " + tf + ") × " + k + " × " + tw +
-                                      " × (0.875 × " + h + " − 0.5 × " + as + " − 0.5 × " + tf + ")) × 0.87)",
-                                  s.SteelStress, "N/mm²"));
-    steps.steps.push_back(
-        Formula("受拉钢材周长（型钢部分乘 0.7）", "u", "3.14 × n × d + (2 × bs + 2 × tf + 2 × k × (hs − 2 × tf)) × 0.7",
-                "3.14 × " + N(s.BottomBarCount) + " × " + N(s.BottomBarDiameter) + " + (2 × " + N(s.FlangeWidth) +
-                    " + 2 × " + tf + " + 2 × " + k + " × (" + hs + " − 2 × " + tf + ")) × 0.7",
-                s.BarPerimeter, "mm"));
-    steps.steps.push_back(Formula("受拉钢材等效直径，At = As + Aaf + (hs − 2 × tf) × k × tw", "de", "At × 4 / u",
-                                  At + " × 4 / " + N(s.BarPerimeter), s.EquivalentDiameter, "mm"));
-    steps.steps.push_back(Formula("有效受拉配筋率", "ρte", "At / (0.5 × b × h)",
-                                  At + " / (0.5 × " + b + " × " + h + ")", s.EffectiveRatio, ""));
-    steps.steps.push_back(ResultStep("最大裂缝宽度（1.9 × c = 47.5 mm，c = 25 mm 为受拉钢筋的混凝土保护层厚度）",
-                                     "wmax", "2.1 × ψ × σsa × (0.08 × de / ρte + 1.9 × c) / Es",
-                                     "2.1 × " + N(s.Psi) + " × " + N(s.SteelStress) + " × (0.08 × " +
-                                         N(s.EquivalentDiameter) + " / " + N(s.EffectiveRatio) + " + 47.5) / 200000",
-                                     run, Result::Crack));
+    steps.steps.push_back(Formula(method::SteelStress, s, s.SteelStress));
+    steps.steps.push_back(Formula(method::BarPerimeter, s, s.BarPerimeter));
+    Step diameter = Formula(method::EquivalentDiameter, s, s.EquivalentDiameter);
+    diameter.caption +=
+        WithSeparators("，" + std::string(method::At.symbol) + " = " + formula::Symbols(method::At.term));
+    steps.steps.push_back(std::move(diameter));
+    steps.steps.push_back(Formula(method::EffectiveRatio, s, s.EffectiveRatio));
+    steps.steps.push_back(ResultStep(method::CrackWidth, s, run, Result::Crack));
     if (const auto crack = run.results.Number(Result::Crack); crack && *crack < 0) {
-        const std::string negative = NegativeFactors({{"ψ", {s.Psi, ""}},
-                                                      {"σsa", {s.SteelStress, "N/mm²"}},
-                                                      {"de", {s.EquivalentDiameter, "mm"}},
-                                                      {"ρte", {s.EffectiveRatio, ""}}});
+        const std::string negative = NegativeFactors(s, {method::psi, method::sigma_sa, method::de, method::rho_te});
         Remark(section, steps,
                "wmax 为负值，不是实际的裂缝宽度" + (negative.empty() ? std::string() : "：式中 " + negative + " 为负") +
                    "。");
@@ -560,44 +510,27 @@ Section ServiceabilitySection(const SheetSource& source)
     if (!run.results.Text(Result::Stiffness)) {
         return finish(StopText(run, "计算在求长期刚度的步骤中中止"));
     }
-    steps.steps.push_back(Formula("受压钢筋配筋率", "ρ'", "As' / ((h − 35) × b)",
-                                  N(s.TopBarArea) + " / ((" + h + " − 35) × " + b + ")", s.CompressionRatio, ""));
-    steps.steps.push_back(Formula("受拉钢筋配筋率", "ρ", "As / ((h − 35) × b)",
-                                  As + " / ((" + h + " − 35) × " + b + ")", s.TensionRatio, ""));
-    steps.steps.push_back(Formula("混凝土截面惯性矩", "Ic", "b × h³ / 12",
-                                  b + " × " + h + " × " + h + " × " + h + " / 12", s.ConcreteInertia, "mm⁴"));
-    steps.steps.push_back(Formula("型钢腹板高度", "hw", "hs − 2 × tf", hs + " − 2 × " + tf, s.WebHeight, "mm"));
-    const std::string hw = N(s.WebHeight);
-    steps.steps.push_back(Formula("型钢截面惯性矩", "Ia", "tw × hw³ / 12 + 2 × bs × tf × (hs + tf)² / 4",
-                                  tw + " × " + hw + " × " + hw + " × " + hw + " / 12 + 2 × " + N(s.FlangeWidth) +
-                                      " × " + tf + " × (" + hs + " + " + tf + ") × (" + hs + " + " + tf + ") / 4",
-                                  s.SteelInertia, "mm⁴"));
-    steps.steps.push_back(Formula("挠度增大系数", "θ", "−0.4 × ρ' / ρ + 2",
-                                  "−0.4 × " + N(s.CompressionRatio) + " / " + N(s.TensionRatio) + " + 2", s.Theta, ""));
+    steps.steps.push_back(Formula(method::CompressionRatio, s, s.CompressionRatio));
+    steps.steps.push_back(Formula(method::TensionRatio, s, s.TensionRatio));
+    steps.steps.push_back(Formula(method::ConcreteInertia, s, s.ConcreteInertia));
+    steps.steps.push_back(Formula(method::WebHeight, s, s.WebHeight));
+    steps.steps.push_back(Formula(method::SteelInertia, s, s.SteelInertia));
+    steps.steps.push_back(Formula(method::Theta, s, s.Theta));
     steps.steps.push_back(Value("混凝土弹性模量", "Ec", "按 " + ConcreteName(s.ConcreteGradeIndex), s.Ec, "N/mm²"));
-    steps.steps.push_back(Formula("短期刚度（kr = 750000 N/mm² 为钢筋刚度系数）", "Bs",
-                                  "(kr × ρ / Ec + 0.22) × Ec × Ic + Ea × Ia",
-                                  "(750000 × " + N(s.TensionRatio) + " / " + N(s.Ec) + " + 0.22) × " + N(s.Ec) + " × " +
-                                      N(s.ConcreteInertia) + " + 206000 × " + N(s.SteelInertia),
-                                  s.ShortTermStiffness, "N·mm²"));
+    steps.steps.push_back(Formula(method::ShortTermStiffness, s, s.ShortTermStiffness));
     if (s.ShortTermStiffness < 0) {
-        const std::string negative = NegativeFactors(
-            {{"ρ", {s.TensionRatio, ""}}, {"Ic", {s.ConcreteInertia, "mm⁴"}}, {"Ia", {s.SteelInertia, "mm⁴"}}});
+        const std::string negative = NegativeFactors(s, {method::rho, method::Ic, method::Ia});
         Remark(section, steps,
                "Bs 为负值，不是实际的刚度" + (negative.empty() ? std::string() : "：式中 " + negative + " 为负") +
                    "；下列 Bl 与 f 随之失去意义。");
     }
-    steps.steps.push_back(ResultStep("长期刚度", "Bl", "Ms × Bs / ((θ − 1) × Ml + Ms)",
-                                     Ms + " × " + N(s.ShortTermStiffness) + " / ((" + N(s.Theta) + " − 1) × " +
-                                         N(s.LongTermMoment) + " + " + Ms + ")",
-                                     run, Result::Stiffness));
+    steps.steps.push_back(ResultStep(method::LongTermStiffness, s, run, Result::Stiffness));
     if (const auto stiffness = run.results.Number(Result::Stiffness); stiffness && *stiffness < 0) {
-        const double denominator = (s.Theta - 1) * s.LongTermMoment + s.ShortTermMoment;
         std::string why;
         if (s.ShortTermStiffness < 0) {
             why = "：Bs 为负";
-        } else if (denominator < 0) {
-            why = "：θ = " + Rounded(s.Theta) + "，(θ − 1) × Ml + Ms 为负";
+        } else if (formula::InDoubles(method::StiffnessDenominator, s) < 0) {
+            why = "：θ = " + Rounded(s.Theta) + "，" + formula::Symbols(method::StiffnessDenominator) + " 为负";
         } else if (s.ShortTermMoment < 0) {
             why = "：Ms 为负";
         }
@@ -606,10 +539,7 @@ Section ServiceabilitySection(const SheetSource& source)
     if (!run.results.Text(Result::Deflection)) {
         return finish(StopText(run, "计算在求跨中挠度时中止"));
     }
-    steps.steps.push_back(ResultStep(
-        "跨中挠度（0.104 ≈ 5/48，简支梁受均布荷载）", "f", "0.104 × Ml × l0² / Bl",
-        "0.104 × " + N(s.LongTermMoment) + " × " + N(s.Span) + " × " + N(s.Span) + " / " + N(s.LongTermStiffness), run,
-        Result::Deflection));
+    steps.steps.push_back(ResultStep(method::Deflection, s, run, Result::Deflection));
     return finish(run.error ? std::optional(StopText(run, "计算中止")) : std::nullopt);
 }
 
