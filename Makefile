@@ -54,8 +54,10 @@ lint: build
 	  >$(LINT_DB)/compile_commands.json
 	printf '%s\n' $(LINT_SOURCES) | xargs -P $(LINT_JOBS) -n 1 clang-tidy --quiet -p $(LINT_DB)
 
+# make bench OLD=DIR compares with a build of the previous landed commit too
+# (its build directory, or its srcbeam-calc).
 bench: build
-	cmake --build --preset $(PRESET) --target bench
+	SRCBEAM_BENCH_OLD="$(OLD)" cmake --build --preset $(PRESET) --target bench
 
 # The page, build/web/index.html: one file that opens in any browser.
 web:

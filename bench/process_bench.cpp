@@ -11,7 +11,12 @@
 //  - start-up: process start to the main window shown and painted against a
 //    minimal Qt Widgets program with one Chinese label in the same font
 //    (and, for reference, one Latin label), in time and peak RSS, on the
-//    offscreen platform and on an X server (Xvfb) when one can be started.
+//    offscreen platform and on an X server (Xvfb) when one can be started,
+//    the three programs run in turn;
+//  - with SRCBEAM_BENCH_OLD (make bench OLD=PATH), a build of the previous
+//    landed commit against this one: the batch's processor time and minor
+//    faults from alternate runs, instructions per batch row and per sweep
+//    point.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -37,7 +42,14 @@ namespace {
 struct Measurement {
     double seconds = 0;
     long peak_rss_kib = 0;
+    double processor_seconds = 0;  // user and system
+    long minor_faults = 0;
 };
+
+double Seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 Measurement Run(const std::vector<std::string>& command, const char* output_path, int expected_status = 0,
                 const char* error_path = nullptr)
@@ -68,21 +80,43 @@ Measurement Run(const std::vector<std::string>& command, const char* output_path
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
-    return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss};
+    return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss,
+            Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_minflt};
 }
 
-// The median time and the largest peak RSS of several runs.
-Measurement Repeat(const std::vector<std::string>& command, int runs)
+double Median(std::vector<double> values)
 {
-    std::vector<double> times;
-    long rss = 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The commands run in turn, runs times over (a, b, c, a, b, c, …), so that
+// whatever else the machine does falls on each alike: for each, the median
+// time, processor time and minor faults, and the largest peak RSS.
+std::vector<Measurement> Alternate(const std::vector<std::vector<std::string>>& commands, int runs,
+                                   int expected_status = 0)
+{
+    std::vector<std::vector<Measurement>> all(commands.size());
     for (int i = 0; i < runs; ++i) {
-        const Measurement m = Run(command, "/dev/null");
-        times.push_back(m.seconds);
-        rss = std::max(rss, m.peak_rss_kib);
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            all[c].push_back(Run(commands[c], "/dev/null", expected_status));
+        }
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], rss};
+    std::vector<Measurement> medians;
+    for (const std::vector<Measurement>& runs_of_one : all) {
+        std::vector<double> times;
+        std::vector<double> processor;
+        std::vector<double> faults;
+        long rss = 0;
+        for (const Measurement& m : runs_of_one) {
+            times.push_back(m.seconds);
+            processor.push_back(m.processor_seconds);
+            faults.push_back(static_cast<double>(m.minor_faults));
+            rss = std::max(rss, m.peak_rss_kib);
+        }
+        medians.push_back({Median(times), rss, Median(processor), static_cast<long>(Median(faults))});
+    }
+    return medians;
 }
 
 // The generated beams, each field as batch_floor has it; with faults, a
@@ -299,13 +333,13 @@ private:
 void Startup(const char* platform, const std::string& probe, const std::string& floor)
 {
     constexpr int StartupRuns = 15;
-    // Warm the page cache for both programs.
-    (void)Repeat({probe}, 2);
-    (void)Repeat({floor, "chinese"}, 2);
-    (void)Repeat({floor, "latin"}, 2);
-    const Measurement program = Repeat({probe}, StartupRuns);
-    const Measurement chinese = Repeat({floor, "chinese"}, StartupRuns);
-    const Measurement latin = Repeat({floor, "latin"}, StartupRuns);
+    const std::vector<std::vector<std::string>> commands{{probe}, {floor, "chinese"}, {floor, "latin"}};
+    // Warm the page cache for the three programs.
+    (void)Alternate(commands, 2);
+    const std::vector<Measurement> measured = Alternate(commands, StartupRuns);
+    const Measurement& program = measured[0];
+    const Measurement& chinese = measured[1];
+    const Measurement& latin = measured[2];
     const std::string name = std::string("goal 5: start-up time, ") + platform;
     const std::string rss = std::string("goal 5: start-up RSS, ") + platform;
     Ratio(name.c_str(), program.seconds * 1000, chinese.seconds * 1000, 1.2, "ms");
@@ -314,6 +348,74 @@ void Startup(const char* platform, const std::string& probe, const std::string& 
     Ratio((name + " (Latin floor)").c_str(), program.seconds * 1000, latin.seconds * 1000, std::nullopt, "ms");
     Ratio((rss + " (Latin floor)").c_str(), static_cast<double>(program.peak_rss_kib),
           static_cast<double>(latin.peak_rss_kib), std::nullopt, "KiB");
+    const std::string processor = std::string("start-up CPU time, ") + platform;
+    Ratio(processor.c_str(), program.processor_seconds * 1000, chinese.processor_seconds * 1000, std::nullopt, "ms");
+}
+
+// The previous landed build against this one, each figure from runs taken
+// alternately (old, new, old, new, …): the one-thread batch in processor
+// time and minor faults per 100,000 rows, after checking both write the same
+// bytes; instructions per batch row and per sweep point (callgrind).
+void AgainstPrevious(const std::string& old_calc, const std::string& calc, const std::string& dir)
+{
+    std::printf("against the previous build %s\n", old_calc.c_str());
+    constexpr long TimedRows = 100000;
+    constexpr int TimedRuns = 5;
+    const std::string rows = dir + "/srcbeam-bench-previous.csv";
+    const std::string old_out = dir + "/srcbeam-bench-previous-old.csv";
+    const std::string new_out = dir + "/srcbeam-bench-previous-new.csv";
+    WriteBeams(rows, TimedRows, true);
+    const auto batch = [&rows](const std::string& program) {
+        return std::vector<std::string>{program, "--decimal-separator=.", "--jobs", "1", "--csv", rows};
+    };
+    constexpr int Failed = 1;
+    (void)Run(batch(old_calc), old_out.c_str(), Failed);
+    (void)Run(batch(calc), new_out.c_str(), Failed);
+    if (!SameBytes(old_out, new_out)) {
+        std::fprintf(stderr, "the batch wrote other bytes than the previous build\n");
+        std::exit(1);
+    }
+    const std::vector<Measurement> timed = Alternate({batch(old_calc), batch(calc)}, TimedRuns, Failed);
+    Ratio("batch CPU time, 100,000 rows", timed[1].processor_seconds, timed[0].processor_seconds, 0.85, "s");
+    Ratio("batch minor faults/100,000 rows", static_cast<double>(timed[1].minor_faults),
+          static_cast<double>(timed[0].minor_faults), std::nullopt, "");
+
+    constexpr long CountedRows = 20000;
+    const std::string counted = dir + "/srcbeam-bench-previous-counted.csv";
+    const std::string none = dir + "/srcbeam-bench-previous-none.csv";
+    const std::string log = dir + "/srcbeam-bench-previous-callgrind.log";
+    WriteBeams(counted, CountedRows);
+    WriteBeams(none, 0);
+    const auto counted_batch = [&](const std::string& program, const std::string& input) {
+        return std::vector<std::string>{program, "--decimal-separator=.", "--jobs", "1", "--csv", input};
+    };
+    const double old_row =
+        InstructionsPerRow(counted_batch(old_calc, counted), counted_batch(old_calc, none), CountedRows, log);
+    const double new_row =
+        InstructionsPerRow(counted_batch(calc, counted), counted_batch(calc, none), CountedRows, log);
+    Ratio("batch instr/row", new_row, old_row, 1.0, "Ir");
+
+    // The worked example with its short-term moment swept over 10,000
+    // points, less one point.
+    constexpr long SweptPoints = 10000;
+    const auto sweep = [](const std::string& program, const char* range) {
+        return std::vector<std::string>{program,          "--decimal-separator=.",
+                                        "--sweep",        range,
+                                        "h=600",          "b=300",
+                                        "hs=400",         "bs=200",
+                                        "tf=14",          "tw=10",
+                                        "as=100",         "as-prime=100",
+                                        "bottom-count=4", "ml=150",
+                                        "span=6"};
+    };
+    const char* const all = "ms=100:1099.9:0.1";
+    const char* const one = "ms=100:100:1";
+    const double old_point = InstructionsPerRow(sweep(old_calc, all), sweep(old_calc, one), SweptPoints - 1, log);
+    const double new_point = InstructionsPerRow(sweep(calc, all), sweep(calc, one), SweptPoints - 1, log);
+    Ratio("sweep instr/point", new_point, old_point, 1.0, "Ir");
+    for (const std::string& path : {rows, old_out, new_out, counted, none, log}) {
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace
@@ -327,6 +429,16 @@ int main(int argc, char* argv[])
     // Each figure as soon as it is known, in order with the children's output.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Batch(argv[1], argv[2], std::atol(argv[5]));
+    // make bench OLD=PATH: a build of the previous landed commit, its
+    // srcbeam-calc or the build directory holding it.
+    if (const char* old = std::getenv("SRCBEAM_BENCH_OLD"); old != nullptr && *old != '\0') {
+        const std::string dir = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
+        std::string program = old;
+        if (access((program + "/cli/srcbeam-calc").c_str(), X_OK) == 0) {
+            program += "/cli/srcbeam-calc";
+        }
+        AgainstPrevious(program, argv[1], dir);
+    }
 
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Startup("offscreen", argv[3], argv[4]);

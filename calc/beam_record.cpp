@@ -10,9 +10,11 @@ public:
     void Publish(Result /*result*/, std::string_view /*text*/, std::optional<double> /*number*/) override {}
 };
 
-// Runs the calculations on the case the record holds, which stays where it
-// is: a case moved is some thirty texts moved.
-void RunInRecord(BeamRecord& record, const CheckSettings& settings, RecordDetail detail, CheckDetail checks)
+}  // namespace
+
+// A case moved is some thirty texts moved: the case stays where the record
+// holds it.
+void RunValidatedCaseInPlace(BeamRecord& record, const CheckSettings& settings, RecordDetail detail, CheckDetail checks)
 {
     record.settings = settings;
     record.covers = PlaceCovers(record.beam.inputs);
@@ -30,8 +32,6 @@ void RunInRecord(BeamRecord& record, const CheckSettings& settings, RecordDetail
         record.checks = CheckRuns(settings, record.runs, serviceability, record.state);
     }
 }
-
-}  // namespace
 
 CheckReport CheckRuns(const CheckSettings& settings, const BeamRuns& runs, bool serviceability_requested,
                       const TBeamState& state)
@@ -57,7 +57,7 @@ void RunCaseInPlace(BeamRecord& record, RecordDetail detail, CheckDetail checks)
     if (validated.problem) {
         record.problem = std::move(validated.problem);
     } else {
-        RunInRecord(record, *validated.settings, detail, checks);
+        RunValidatedCaseInPlace(record, *validated.settings, detail, checks);
     }
 }
 
@@ -65,7 +65,7 @@ BeamRecord RunValidatedCase(BeamCase beam, const CheckSettings& settings, Record
 {
     BeamRecord record;
     record.beam = std::move(beam);
-    RunInRecord(record, settings, detail, checks);
+    RunValidatedCaseInPlace(record, settings, detail, checks);
     return record;
 }
 

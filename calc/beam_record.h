@@ -50,6 +50,11 @@ void RunCaseInPlace(BeamRecord& record, RecordDetail detail, CheckDetail checks)
                                           RecordDetail detail = RecordDetail::Steps,
                                           CheckDetail checks = CheckDetail::Evaluated);
 
+// The same for the case a record holds already, run where it is: a sweep
+// point or a design candidate is filled into the record it is run in.
+void RunValidatedCaseInPlace(BeamRecord& record, const CheckSettings& settings, RecordDetail detail,
+                             CheckDetail checks);
+
 // A record of a row that never became a case.
 [[nodiscard]] BeamRecord RecordProblem(Problem problem);
 

@@ -219,6 +219,13 @@ bool HasCheckColumn(const std::vector<CaseColumn>& columns)
     });
 }
 
+// What a thread running blocks keeps: its formatter, and where the formatter's
+// bytes go for the block in hand.
+struct ThreadRows {
+    std::string* into = nullptr;
+    std::unique_ptr<BatchOutput> output;
+};
+
 class Batch {
 public:
     Batch(BatchOutput& output, const BatchOptions& options) : output_(output), options_(options) {}
@@ -249,26 +256,30 @@ public:
     void RunBlocks(CsvBlockReader& blocks, std::string_view source)
     {
         const RowRunner runner(columns_, options_, with_checks_);
-        const BlockWork work = [&](const CsvBlock& block) {
-            // The floating-point state is each thread's own: every block
-            // starts from the environment the program sets at start-up.
-            ResetFloatingPointEnvironment();
-            BlockResult result;
-            const std::unique_ptr<BatchOutput> rows =
-                output_.ForRows([&result](std::string_view bytes) { result.output += bytes; });
-            try {
-                ReadCsvBlock(block, source, [&](CsvRecord& row) {
-                    if (runner.Run(row, *rows)) {
-                        result.any_failed = true;
-                    }
-                });
-            } catch (...) {
-                result.error = std::current_exception();
-            }
-            rows->Finish();
-            return result;
+        const MakeBlockWork make_work = [&]() -> BlockWork {
+            // Each thread formats its rows with a formatter of its own, kept
+            // with its buffer from block to block, into the result of the
+            // block in hand.
+            auto rows = std::make_shared<ThreadRows>();
+            rows->output = output_.ForRows([into = &rows->into](std::string_view bytes) { **into += bytes; });
+            return [&runner, source, rows](const CsvBlock& block, BlockResult& result) {
+                // The floating-point state is each thread's own: every block
+                // starts from the environment the program sets at start-up.
+                ResetFloatingPointEnvironment();
+                rows->into = &result.output;
+                try {
+                    ReadCsvBlock(block, source, [&](CsvRecord& row) {
+                        if (runner.Run(row, *rows->output)) {
+                            result.any_failed = true;
+                        }
+                    });
+                } catch (...) {
+                    result.error = std::current_exception();
+                }
+                rows->output->Finish();
+            };
         };
-        RunBlocksInOrder(blocks, options_.jobs, work, [this](BlockResult& result) {
+        RunBlocksInOrder(blocks, options_.jobs, make_work, [this](BlockResult& result) {
             output_.Append(result.output);
             any_failed_ = any_failed_ || result.any_failed;
             if (result.error) {

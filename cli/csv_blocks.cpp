@@ -205,6 +205,10 @@ CsvBlock CsvBlockReader::Take(std::size_t end)
         // room a long record made is given back with it.
         block.bytes = std::exchange(pending_, std::string());
     } else {
+        if (!spare_.empty()) {
+            block.bytes = std::move(spare_.back());
+            spare_.pop_back();
+        }
         block.bytes.assign(pending_, 0, end);
         pending_.erase(0, end);
         if (pending_.capacity() > 2 * std::max(pending_.size(), block_bytes_)) {
@@ -216,6 +220,16 @@ CsvBlock CsvBlockReader::Take(std::size_t end)
     pending_skipping_ = cut_skipping_;
     cut_ = 0;
     return block;
+}
+
+void CsvBlockReader::Recycle(std::string bytes)
+{
+    // The room a long record made is given back.
+    if (bytes.capacity() > 2 * block_bytes_) {
+        return;
+    }
+    bytes.clear();
+    spare_.push_back(std::move(bytes));
 }
 
 std::optional<CsvBlock> CsvBlockReader::Next()

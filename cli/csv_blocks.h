@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/csv_reader.h"
 
@@ -24,6 +25,12 @@ public:
     // carries it and is the last one returned.
     [[nodiscard]] std::optional<CsvBlock> Next();
 
+    // Takes back the bytes of a block read, cleared, to hold a later block:
+    // with a few blocks in flight the same few buffers go round, and the
+    // heap neither grows nor gives pages back and faults them in again for
+    // every block.
+    void Recycle(std::string bytes);
+
 private:
     enum class State : unsigned char { LineStart, FieldStart, Unquoted, Quoted, QuoteSeen, Skip };
 
@@ -37,7 +44,8 @@ private:
 
     std::istream& in_;
     std::size_t block_bytes_;
-    std::string pending_;  // read, not handed on yet
+    std::string pending_;             // read, not handed on yet
+    std::vector<std::string> spare_;  // buffers given back, for the next blocks
     std::size_t pending_line_ = 1;
     bool pending_skipping_ = false;
     bool at_start_ = true;  // the byte order mark not decided yet

@@ -20,11 +20,19 @@ struct Task {
     bool ready = false;
 };
 
+// Empties a result for the next block, keeping its output's storage.
+void Clear(BlockResult& result)
+{
+    result.output.clear();
+    result.any_failed = false;
+    result.error = nullptr;
+}
+
 // The threads, taking the tasks in the order given; stopped and joined when
 // it goes, after the tasks they hold are done.
 class WorkerPool {
 public:
-    WorkerPool(std::size_t threads, const BlockWork& work) : work_(work)
+    WorkerPool(std::size_t threads, const MakeBlockWork& make_work) : make_work_(make_work)
     {
         for (std::size_t i = 0; i < threads; ++i) {
             threads_.emplace_back([this] { Serve(); });
@@ -63,6 +71,7 @@ public:
 private:
     void Serve()
     {
+        const BlockWork work = make_work_();
         for (;;) {
             Task* task = nullptr;
             {
@@ -76,15 +85,14 @@ private:
             }
             // The work catches what its reading raises; only a failure to
             // allocate the result could escape, and that stops the program.
-            task->result = work_(task->block);
-            task->block = {};
+            work(task->block, task->result);
             const std::lock_guard lock(mutex_);
             task->ready = true;
             task_done_.notify_all();
         }
     }
 
-    const BlockWork& work_;
+    const MakeBlockWork& make_work_;
     std::mutex mutex_;
     std::condition_variable work_ready_;
     std::condition_variable task_done_;
@@ -95,18 +103,24 @@ private:
 
 }  // namespace
 
-void RunBlocksInOrder(CsvBlockReader& blocks, std::size_t threads, const BlockWork& work, const BlockDone& done)
+void RunBlocksInOrder(CsvBlockReader& blocks, std::size_t threads, const MakeBlockWork& make_work,
+                      const BlockDone& done)
 {
     if (threads <= 1) {
+        const BlockWork work = make_work();
+        BlockResult result;
         while (std::optional<CsvBlock> block = blocks.Next()) {
-            BlockResult result = work(*block);
+            Clear(result);
+            work(*block, result);
+            blocks.Recycle(std::move(block->bytes));
             done(result);
         }
         return;
     }
-    // Declared before the pool, so that it outlives the threads using it.
+    // Declared before the pool, so that they outlive the threads using them.
     std::deque<std::unique_ptr<Task>> started;
-    WorkerPool pool(threads, work);
+    std::vector<std::unique_ptr<Task>> finished;
+    WorkerPool pool(threads, make_work);
     bool more = true;
     for (;;) {
         while (more && started.size() < threads * BlocksAheadPerThread) {
@@ -115,15 +129,28 @@ void RunBlocksInOrder(CsvBlockReader& blocks, std::size_t threads, const BlockWo
                 more = false;
                 break;
             }
-            started.push_back(std::make_unique<Task>(Task{std::move(*block), {}, false}));
-            pool.Add(*started.back());
+            std::unique_ptr<Task> task;
+            if (finished.empty()) {
+                task = std::make_unique<Task>();
+            } else {
+                task = std::move(finished.back());
+                finished.pop_back();
+                Clear(task->result);
+                task->ready = false;
+            }
+            task->block = std::move(*block);
+            pool.Add(*task);
+            started.push_back(std::move(task));
         }
         if (started.empty()) {
             return;
         }
         pool.WaitFor(*started.front());
-        done(started.front()->result);
+        std::unique_ptr<Task> task = std::move(started.front());
         started.pop_front();
+        blocks.Recycle(std::move(task->block.bytes));
+        done(task->result);
+        finished.push_back(std::move(task));
     }
 }
 

@@ -21,11 +21,19 @@ struct BlockResult {
     std::exception_ptr error;
 };
 
-using BlockWork = std::function<BlockResult(const CsvBlock& block)>;
+// Runs one block into a result that comes empty, its output keeping the
+// storage an earlier block's grew.
+using BlockWork = std::function<void(const CsvBlock& block, BlockResult& result)>;
+// Made once on each thread that runs blocks: the work keeps what it needs
+// (a formatter and its buffer) from block to block on that thread.
+using MakeBlockWork = std::function<BlockWork()>;
 using BlockDone = std::function<void(BlockResult& result)>;
 
 // With one thread the work runs on the calling thread. An error raised by
-// done ends the run; blocks started already are finished and dropped.
-void RunBlocksInOrder(CsvBlockReader& blocks, std::size_t threads, const BlockWork& work, const BlockDone& done);
+// done ends the run; blocks started already are finished and dropped. The
+// blocks' bytes go back to the reader and the results are used again, so a
+// long input allocates no new buffer for each block.
+void RunBlocksInOrder(CsvBlockReader& blocks, std::size_t threads, const MakeBlockWork& make_work,
+                      const BlockDone& done);
 
 }  // namespace srcbeam::cli

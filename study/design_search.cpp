@@ -74,9 +74,10 @@ bool RanksBefore(const RankedCandidate& a, const RankedCandidate& b, Objective o
 
 BeamRecord RunCandidate(const DesignSpace& space, const CheckSettings& checks, std::uint64_t index, RecordDetail detail)
 {
-    BeamCase beam;
-    beam.inputs = space.At(index).inputs;
-    return RunValidatedCase(std::move(beam), checks, detail);
+    BeamRecord record;
+    record.beam.inputs = std::move(space.At(index).inputs);
+    RunValidatedCaseInPlace(record, checks, detail, CheckDetail::Evaluated);
+    return record;
 }
 
 void SearchRange(const DesignSpace& space, const DesignSettings& settings, std::uint64_t begin, std::uint64_t end,
@@ -85,9 +86,12 @@ void SearchRange(const DesignSpace& space, const DesignSettings& settings, std::
     Candidate candidate;
     for (std::uint64_t index = begin; index < end; ++index) {
         space.Fill(index, candidate);
-        BeamCase beam;
-        beam.inputs = std::move(candidate.inputs);
-        const BeamRecord record = RunValidatedCase(std::move(beam), settings.checks, RecordDetail::Outcome);
+        // Run where the record holds the inputs, which go back to the
+        // candidate for the next one to be filled into.
+        BeamRecord record;
+        record.beam.inputs = std::move(candidate.inputs);
+        RunValidatedCaseInPlace(record, settings.checks, RecordDetail::Outcome, CheckDetail::Evaluated);
+        candidate.inputs = std::move(record.beam.inputs);
         ++tally.searched;
         switch (record.checks.verdict) {
             case Verdict::NotApplicable:

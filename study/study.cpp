@@ -52,11 +52,18 @@ InputTexts PointInputs(const InputTexts& base, const Sweep& sweep, const SweepVa
 
 StudyPoint RunPoint(const InputTexts& base, const CheckSettings& settings, const Sweep& sweep, const SweepValue& value)
 {
-    BeamCase beam;
-    beam.inputs = PointInputs(base, sweep, value);
-    const BeamRecord record = RunValidatedCase(std::move(beam), settings, RecordDetail::Outcome);
-    StudyPoint point{value, record.Outcome(), record.checks};
-    point.fits = !record.checks.misfit;
+    // The point's inputs are set in the record it runs in; the runner
+    // places the covers not given, as PointInputs does.
+    BeamRecord record;
+    record.beam.inputs = base;
+    if (sweep.sections) {
+        sections::SetSectionInputs(record.beam.inputs, sections::FindSection(value.text));
+    } else {
+        record.beam.inputs.Set(sweep.input, value.text);
+    }
+    RunValidatedCaseInPlace(record, settings, RecordDetail::Outcome, CheckDetail::Evaluated);
+    StudyPoint point{value, record.Outcome(), std::move(record.checks)};
+    point.fits = !point.checks.misfit;
     return point;
 }
 

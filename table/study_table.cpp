@@ -28,6 +28,19 @@ bool IsPlaced(const study::Study& study, Input input)
            (input == Input::CompressionFlangeCover && study.Covers().compression);
 }
 
+// A cell's text as a view: an optional text taken by value_or, or an input's
+// by Text, would be a text allocated for every cell of every point.
+std::string_view TextOrEmpty(const std::optional<std::string>& text)
+{
+    return text ? std::string_view(*text) : std::string_view();
+}
+
+std::string_view InputText(const InputTexts& inputs, Input input)
+{
+    const std::optional<std::string>& given = inputs.Given(input);
+    return given ? std::string_view(*given) : std::string_view(Describe(input).defaultText);
+}
+
 }  // namespace
 
 bool WriteStudyTable(const study::Study& study, RowWriter& writer)
@@ -72,12 +85,12 @@ bool WriteStudyTable(const study::Study& study, RowWriter& writer)
             writer.Field(point.value.text);
         }
         for (const Input input : columns) {
-            writer.Field(inputs.Text(input));
+            writer.Field(InputText(inputs, input));
         }
         for (const ResultInfo& info : ResultTable) {
-            writer.Field(point.outcome.results.Text(info.result).value_or(""));
+            writer.Field(TextOrEmpty(point.outcome.results.Text(info.result)));
         }
-        writer.Field(point.outcome.error.value_or(""));
+        writer.Field(TextOrEmpty(point.outcome.error));
         writer.Field(point.outcome.error_input ? Describe(*point.outcome.error_input).key : "");
         for (const CheckLine& line : point.checks.lines) {
             writer.Field(line.ratio ? FormatRatio(*line.ratio) : "");

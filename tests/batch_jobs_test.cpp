@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/decimal_separator.h"
@@ -115,8 +116,10 @@ std::string RecordsInBlocks(const std::string& text, std::size_t block_bytes)
     return Records([&](const CsvRecordHandler& handler) {
         std::istringstream in(text);
         CsvBlockReader blocks(in, block_bytes);
-        while (const std::optional<CsvBlock> block = blocks.Next()) {
+        while (std::optional<CsvBlock> block = blocks.Next()) {
             ReadCsvBlock(*block, "input", handler);
+            // Later blocks are read into the storage of earlier ones.
+            blocks.Recycle(std::move(block->bytes));
         }
     });
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "calc/decimal_separator.h"
 #include "calc/problem.h"
@@ -77,8 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string in_blocks = Records([&](const CsvRecordHandler& handler) {
         std::istringstream in(input);
         CsvBlockReader blocks(in, block_bytes);
-        while (const std::optional<CsvBlock> block = blocks.Next()) {
+        while (std::optional<CsvBlock> block = blocks.Next()) {
             ReadCsvBlock(*block, "fuzz input", handler);
+            // Later blocks are read into the storage of earlier ones.
+            blocks.Recycle(std::move(block->bytes));
         }
     });
     if (whole != in_blocks) {
