@@ -26,7 +26,7 @@ TEST(PageSession, ChecksOfASectionThatCannotExistAreNotApplicable)
     ASSERT_EQ(checks["lines"].size(), 1U);
     EXPECT_EQ(checks["lines"][0]["state"], "not-applicable");
     EXPECT_EQ(checks["lines"][0]["reason"], "截面尺寸矛盾：as′ + hs + as = 800 mm ≠ h = 600 mm");
-    EXPECT_EQ(checks["verdict"], "不适用 the section cannot exist: as' + hs + as = 800 mm differs from h = 600 mm");
+    EXPECT_EQ(checks["verdict"], "不适用：截面尺寸矛盾：as′ + hs + as = 800 mm ≠ h = 600 mm");
     const std::string sheet = json::parse(page.Sheet("{}", json{{"design-moment", "1"}}.dump()))["html"];
     EXPECT_NE(sheet.find("截面不能成立"), std::string::npos);
     EXPECT_NE(sheet.find("方法说明"), std::string::npos);
