@@ -40,6 +40,25 @@ TEST(PageSession, ChecksOfASectionThatCannotExistAreNotApplicable)
     EXPECT_EQ(kept["lines"][0]["state"], "no-value");
 }
 
+// The page asks what the desktop session asks: which inputs the last runs
+// no longer describe, the concrete grade by its list position.
+TEST(PageSession, InputsChangedSinceTheRunsAreNamedByCaption)
+{
+    PageSession page;
+    json texts = NeutralAxisExample;
+    texts["as"] = "100";
+    texts["as-prime"] = "100";
+    EXPECT_EQ(json::parse(page.ChangedSinceRuns(texts.dump()))["changed"], json::array());
+    static_cast<void>(page.Calculate("main", texts.dump()));
+    EXPECT_EQ(json::parse(page.ChangedSinceRuns(texts.dump()))["changed"], json::array());
+    texts["concrete"] = "C40";
+    texts["b"] = "350";
+    const json changed = json::parse(page.ChangedSinceRuns(texts.dump()));
+    EXPECT_EQ(changed["changed"],
+              json::array({Describe(Input::Width).caption, Describe(Input::ConcreteGrade).caption}));
+    EXPECT_FALSE(changed["serviceability"]);
+}
+
 TEST(StudySession, APointThatCannotExistIsNeverTheSmallestPassingValue)
 {
     json inputs = {{"b", "300"}, {"hs", "400"}, {"bs", "200"}, {"tf", "14"}, {"tw", "10"}, {"bottom-count", "4"}};

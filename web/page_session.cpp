@@ -4,6 +4,7 @@
 
 #include "beamfile/beam_file.h"
 #include "calc/beam_record.h"
+#include "calc/changed_inputs.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/errors.h"
@@ -267,21 +268,9 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
 
 std::string PageSession::ChangedSinceRuns(const std::string& textsJson) const
 {
-    const InputTexts texts = ReadInputTexts(ParseObject(textsJson));
     json changed = json::array();
-    for (const InputInfo& info : InputTable) {
-        bool differs = false;
-        for (const std::optional<RunRecord>* run : {&runs_.capacity, &runs_.serviceability}) {
-            if (!*run) {
-                continue;
-            }
-            for (const auto& [input, text] : (*run)->reads) {
-                differs = differs || (input == info.input && texts.Text(input) != text);
-            }
-        }
-        if (differs) {
-            changed.push_back(info.caption);
-        }
+    for (const Input input : srcbeam::ChangedSinceRuns(runs_, ReadInputTexts(ParseObject(textsJson)))) {
+        changed.push_back(Describe(input).caption);
     }
     return Dump({{"changed", changed}, {"serviceability", runs_.serviceability.has_value()}});
 }
