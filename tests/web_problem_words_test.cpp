@@ -210,9 +210,10 @@ TEST(PageProblemWords, VerdictsAreTheWindowsWords)
     static_cast<void>(page.Calculate("main", Worked.dump()));
     EXPECT_EQ(json::parse(page.Checks(json{{"design-moment", "1"}}.dump()))["verdict"], "满足");
     EXPECT_EQ(json::parse(page.Checks(json{{"design-moment", "1e9"}}.dump()))["verdict"], "不满足：受弯承载力");
-    // The serviceability checks with no run yet have no value.
-    EXPECT_EQ(json::parse(page.Checks(json{{"design-moment", "1e9"}, {"crack-limit", "0.2"}}.dump()))["verdict"],
-              "不满足：受弯承载力；无法验算：裂缝宽度");
+    // A serviceability run that stopped leaves its checks without a value.
+    static_cast<void>(page.Calculate("crack", json{{"ms", "x"}}.dump()));
+    EXPECT_EQ(json::parse(page.Checks(json{{"design-moment", "1e9"}}.dump()))["verdict"],
+              "不满足：受弯承载力；无法验算：裂缝宽度、挠度");
 }
 
 }  // namespace
