@@ -1,8 +1,8 @@
 #pragma once
 // Why a beam file cannot be read or written, as facts: what kind of problem,
 // where in the file, the key concerned and the text found there. The command
-// and the browser page word it in English (EnglishText), the windows in
-// Chinese; none of them takes the words apart again.
+// words it in English (EnglishText), the windows and the browser page in
+// Chinese (ChineseText); none of them takes the words apart again.
 
 #include <cstddef>
 #include <string>
@@ -65,5 +65,8 @@ struct BeamFileProblem {
 
 // The problem in English, as the command prints it.
 [[nodiscard]] std::string EnglishText(const BeamFileProblem& problem);
+
+// The problem in Chinese, as the windows and the browser page show it.
+[[nodiscard]] std::string ChineseText(const BeamFileProblem& problem);
 
 }  // namespace srcbeam::beamfile

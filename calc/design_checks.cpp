@@ -165,6 +165,19 @@ std::string Names(const CheckReport& report, CheckState state, bool chinese)
     return names;
 }
 
+// The captions of the checks in a state, as the windows list them.
+std::string Captions(const CheckReport& report, CheckState state)
+{
+    std::string captions;
+    for (const CheckLine& line : report.lines) {
+        if (line.state == state) {
+            captions += captions.empty() ? "" : "、";
+            captions += Describe(line.check).caption;
+        }
+    }
+    return captions;
+}
+
 }  // namespace
 
 std::optional<Environment> ParseEnvironment(std::string_view text) noexcept
@@ -302,6 +315,30 @@ std::string CheckReport::VerdictLine() const
         line += "无法验算" + unchecked;
     }
     return line;
+}
+
+std::string CheckReport::VerdictText() const
+{
+    switch (verdict) {
+        case Verdict::Satisfied:
+            return "满足";
+        case Verdict::NothingToCheck:
+            return "无验算项";
+        case Verdict::NotApplicable:
+            return "不适用：" + MisfitChinese(*misfit);
+        case Verdict::NotSatisfied:
+        case Verdict::CannotCheck:
+            break;
+    }
+    std::string text;
+    if (const std::string failing = Captions(*this, CheckState::Exceeded); !failing.empty()) {
+        text = "不满足：" + failing;
+    }
+    if (const std::string unchecked = Captions(*this, CheckState::NoValue); !unchecked.empty()) {
+        text += text.empty() ? "" : "；";
+        text += "无法验算：" + unchecked;
+    }
+    return text;
 }
 
 std::string CheckReport::Conclusion() const

@@ -165,6 +165,10 @@ struct CheckReport {
     // both lists when there are failures and checks without a value;
     // 不适用 and the condition in English when the section cannot exist.
     [[nodiscard]] std::string VerdictLine() const;
+    // For the windows and the page: 满足, 不满足：CAPTIONS, 无法验算：CAPTIONS
+    // (both, after "；", when there are both); 不适用： and the condition in
+    // Chinese when the section cannot exist.
+    [[nodiscard]] std::string VerdictText() const;
     // One Chinese sentence for the conclusion of the calculation sheet.
     [[nodiscard]] std::string Conclusion() const;
 };

@@ -1,7 +1,7 @@
 #include "cli/problem_text.h"
 
-#include "calc/check_problem_text.h"
 #include "calc/materials.h"
+#include "calc/problem_text.h"
 #include "cli/csv_reader.h"
 #include "cli/message_text.h"
 

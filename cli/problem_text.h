@@ -12,8 +12,7 @@ namespace srcbeam::cli {
 
 [[nodiscard]] std::string ProblemText(const Problem& problem);
 
-// A beam file that cannot be read or written, in the words the browser page
-// uses too.
+// A beam file that cannot be read or written.
 [[nodiscard]] std::string ProblemText(const beamfile::BeamFileProblem& problem);
 
 // A range or list of --sweep that cannot be studied.

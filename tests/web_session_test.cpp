@@ -26,7 +26,7 @@ TEST(PageSession, ChecksOfASectionThatCannotExistAreNotApplicable)
     ASSERT_EQ(checks["lines"].size(), 1U);
     EXPECT_EQ(checks["lines"][0]["state"], "not-applicable");
     EXPECT_EQ(checks["lines"][0]["reason"], "截面尺寸矛盾：as′ + hs + as = 800 mm ≠ h = 600 mm");
-    EXPECT_EQ(checks["verdict"], "不适用 the section cannot exist: as' + hs + as = 800 mm differs from h = 600 mm");
+    EXPECT_EQ(checks["verdict"], "不适用：截面尺寸矛盾：as′ + hs + as = 800 mm ≠ h = 600 mm");
     const std::string sheet = json::parse(page.Sheet("{}", json{{"design-moment", "1"}}.dump()))["html"];
     EXPECT_NE(sheet.find("截面不能成立"), std::string::npos);
     EXPECT_NE(sheet.find("方法说明"), std::string::npos);
@@ -38,6 +38,25 @@ TEST(PageSession, ChecksOfASectionThatCannotExistAreNotApplicable)
     static_cast<void>(page.Calculate("main", near.dump()));
     const json kept = json::parse(page.Checks(json{{"design-shear", "1"}}.dump()));
     EXPECT_EQ(kept["lines"][0]["state"], "no-value");
+}
+
+// The page asks what the desktop session asks: which inputs the last runs
+// no longer describe, the concrete grade by its list position.
+TEST(PageSession, InputsChangedSinceTheRunsAreNamedByCaption)
+{
+    PageSession page;
+    json texts = NeutralAxisExample;
+    texts["as"] = "100";
+    texts["as-prime"] = "100";
+    EXPECT_EQ(json::parse(page.ChangedSinceRuns(texts.dump()))["changed"], json::array());
+    static_cast<void>(page.Calculate("main", texts.dump()));
+    EXPECT_EQ(json::parse(page.ChangedSinceRuns(texts.dump()))["changed"], json::array());
+    texts["concrete"] = "C40";
+    texts["b"] = "350";
+    const json changed = json::parse(page.ChangedSinceRuns(texts.dump()));
+    EXPECT_EQ(changed["changed"],
+              json::array({Describe(Input::Width).caption, Describe(Input::ConcreteGrade).caption}));
+    EXPECT_FALSE(changed["serviceability"]);
 }
 
 TEST(StudySession, APointThatCannotExistIsNeverTheSmallestPassingValue)

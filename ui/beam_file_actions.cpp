@@ -18,12 +18,13 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "beamfile/beam_file_problem.h"
 #include "beamfile/section_key.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/problem.h"
+#include "calc/problem_text.h"
 #include "ui/error_box.h"
-#include "ui/problem_text.h"
 #include "ui/session.h"
 #include "ui/shell.h"
 #include "ui/window_fields.h"
@@ -151,10 +152,10 @@ bool BeamFileActions::openFile(const QString& path)
         beamfile::ExpandSection(file, toStdString(displayPath(path)));
         requireListedEnvironment(file, toStdString(displayPath(path)));
     } catch (const beamfile::BeamFileError& error) {
-        showErrorBox(problemText(error.problem()));
+        showErrorBox(toQString(ChineseText(error.problem())));
         return false;
     } catch (const ProblemError& error) {
-        showErrorBox(problemText(error.problem()));
+        showErrorBox(toQString(ChineseText(error.problem())));
         return false;
     }
     session_.load(file, path);
@@ -167,7 +168,7 @@ bool BeamFileActions::saveFile(const QString& path)
     try {
         beamfile::WriteBeamFile(toStdString(displayPath(path)), session_.contents());
     } catch (const beamfile::BeamFileError& error) {
-        showErrorBox(problemText(error.problem()));
+        showErrorBox(toQString(ChineseText(error.problem())));
         return false;
     }
     session_.saved(path);

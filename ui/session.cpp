@@ -3,8 +3,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QWidget>
-#include <algorithm>
+#include <utility>
 
+#include "calc/changed_inputs.h"
 #include "calc/decimal_separator.h"
 #include "ui/window_fields.h"
 
@@ -137,31 +138,25 @@ bool Session::differsFromFile() const
 
 std::vector<Input> Session::changedSinceRuns() const
 {
-    std::vector<Input> changed;
-    const auto note = [&changed](Input input) {
-        if (std::find(changed.begin(), changed.end(), input) == changed.end()) {
-            changed.push_back(input);
+    // The windows' fields as they stand, the concrete grade by its list position.
+    class WindowTexts final : public InputSource {
+    public:
+        explicit WindowTexts(const Session& session) : session_(session) {}
+        [[nodiscard]] std::string Text(Input input) const override
+        {
+            return fieldText(session_.windowOf(input), input).toStdString();
         }
+        [[nodiscard]] std::int32_t ConcreteGradePosition() const override
+        {
+            const auto* box =
+                session_.mainWindow_->findChild<QComboBox*>(toQString(Describe(Input::ConcreteGrade).control));
+            return box != nullptr ? box->currentIndex() : -1;
+        }
+
+    private:
+        const Session& session_;
     };
-    for (const std::optional<RunRecord>* run : {&runs.capacity, &runs.serviceability}) {
-        if (!*run) {
-            continue;
-        }
-        for (const auto& [input, text] : (*run)->reads) {
-            if (fieldText(windowOf(input), input).toStdString() != text) {
-                note(input);
-            }
-        }
-        // The concrete grade is taken as its list position.
-        if (const auto position = (*run)->Took(Branch::ConcreteByGrade)) {
-            const auto* box = mainWindow_->findChild<QComboBox*>(toQString(Describe(Input::ConcreteGrade).control));
-            if (box != nullptr && box->currentIndex() != static_cast<int>(*position)) {
-                note(Input::ConcreteGrade);
-            }
-        }
-    }
-    std::sort(changed.begin(), changed.end());
-    return changed;
+    return ChangedSinceRuns(runs, WindowTexts(*this));
 }
 
 }  // namespace srcbeam::ui

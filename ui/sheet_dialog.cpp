@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "calc/problem_text.h"
 #include "ui/environment_box.h"
 #include "ui/one_line_text.h"
-#include "ui/problem_text.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -131,7 +131,8 @@ void SheetDialog::finishWith(Choice choice)
         (void)ReadCheckSettings(texts);
     } catch (const ProblemError& error) {
         // The message quotes what was typed; a message box shows it as plain text.
-        QMessageBox box(QMessageBox::Warning, windowTitle(), problemText(error.problem()), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, windowTitle(), toQString(ChineseText(error.problem())), QMessageBox::Ok,
+                        this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         const auto* input = error.problem().field ? std::get_if<CheckInput>(&*error.problem().field) : nullptr;

@@ -14,9 +14,10 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "beamfile/beam_file_problem.h"
+#include "calc/problem_text.h"
 #include "sheet/sheet_writer.h"
 #include "sheet/zip_archive.h"
-#include "ui/problem_text.h"
 #include "ui/session.h"
 #include "ui/window_fields.h"
 
@@ -153,7 +154,7 @@ std::optional<QString> SheetExport::save(const QString& path) const
     problem.reason = failure->reason.toStdString();
     problem.error = failure->code;
     problem.saving = true;
-    return problemText(problem);
+    return toQString(ChineseText(problem));
 }
 
 bool SheetExport::exportDespiteFailure(QWidget* parent)
@@ -185,8 +186,7 @@ void SheetExport::exportSheet()
 {
     QWidget* parent = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : mainWindow_;
     if (!session_.runs.capacity) {
-        tell(parent, QMessageBox::Information,
-             QStringLiteral("请先在主窗口中按“计算”，计算书描述最近一次计算的截面。"));
+        tell(parent, QMessageBox::Information, toQString(SheetBeforeRunText));
         return;
     }
     SheetDialog dialog(settings(), parent);

@@ -3,45 +3,6 @@
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
-namespace {
-
-QString captionsOf(const CheckReport& report, CheckState state)
-{
-    QStringList captions;
-    for (const CheckLine& line : report.lines) {
-        if (line.state == state) {
-            captions << toQString(Describe(line.check).caption);
-        }
-    }
-    return captions.join(QStringLiteral("、"));
-}
-
-// The verdict in the window's words, the checks named by their captions
-// (the command line's verdict names them by their keys).
-QString verdictText(const CheckReport& report)
-{
-    switch (report.verdict) {
-        case Verdict::Satisfied:
-            return QStringLiteral("满足");
-        case Verdict::NothingToCheck:
-            return QStringLiteral("无验算项");
-        case Verdict::NotApplicable:
-            return QStringLiteral("不适用：") + toQString(MisfitChinese(*report.misfit));
-        case Verdict::NotSatisfied:
-        case Verdict::CannotCheck:
-            break;
-    }
-    QStringList parts;
-    if (const QString failing = captionsOf(report, CheckState::Exceeded); !failing.isEmpty()) {
-        parts << QStringLiteral("不满足：") + failing;
-    }
-    if (const QString unchecked = captionsOf(report, CheckState::NoValue); !unchecked.isEmpty()) {
-        parts << QStringLiteral("无法验算：") + unchecked;
-    }
-    return parts.join(QStringLiteral("；"));
-}
-
-}  // namespace
 
 void StudyTableModel::setStudy(std::shared_ptr<const study::Study> study)
 {
@@ -110,7 +71,7 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const
             return line.ratio ? toQString(FormatRatio(*line.ratio)) : toQString(line.reason);
         }
         case Kind::Verdict:
-            return verdictText(point.checks);
+            return toQString(point.checks.VerdictText());
         case Kind::Error:
             return toQString(point.outcome.error.value_or(std::string()));
     }

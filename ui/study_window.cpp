@@ -30,12 +30,13 @@
 
 #include "calc/design_checks.h"
 #include "calc/materials.h"
+#include "calc/problem_text.h"
+#include "study/sweep_problem.h"
 #include "study_charts/chart_export.h"
 #include "study_charts/study_chart.h"
 #include "table/study_table.h"
 #include "ui/environment_box.h"
 #include "ui/one_line_text.h"
-#include "ui/problem_text.h"
 #include "ui/shell.h"
 #include "ui/study_table_model.h"
 #include "ui/tab_separated_text.h"
@@ -339,11 +340,11 @@ void StudyWindow::run()
         next = std::make_shared<study::Study>(windowTexts(), ReadCheckSettings(checkTexts()), std::move(sweep));
     } catch (const study::SweepError& error) {
         clearResults();
-        status_->setText(problemText(error.problem()));
+        status_->setText(toQString(ChineseText(error.problem())));
         return;
     } catch (const ProblemError& error) {
         clearResults();
-        status_->setText(QStringLiteral("验算输入有误：") + problemText(error.problem()));
+        status_->setText(toQString(std::string(CheckTextsProblemLead) + ChineseText(error.problem())));
         return;
     }
     clearResults();

@@ -4,11 +4,12 @@
 
 #include "beamfile/beam_file.h"
 #include "calc/beam_record.h"
-#include "calc/check_problem_text.h"
+#include "calc/changed_inputs.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/errors.h"
 #include "calc/materials.h"
+#include "calc/problem_text.h"
 #include "calc/serviceability.h"
 #include "calc/title_block.h"
 #include "sheet/sheet_html.h"
@@ -238,7 +239,7 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
         settings = ReadCheckSettings(ReadCheckTexts(ParseObject(checkTextsJson)));
     } catch (const ProblemError& error) {
         const Problem& problem = error.problem();
-        return Dump({{"error", CheckProblemText(problem).value_or(std::string())},
+        return Dump({{"error", ChineseText(problem)},
                      {"errorInput", problem.field ? std::string(KeyOf(*problem.field)) : std::string()}});
     }
     // What the two windows show: the capacity run's results and the
@@ -262,26 +263,14 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
                          {"state", StateName(line.state)},
                          {"reason", line.reason}});
     }
-    return Dump({{"lines", lines}, {"verdict", report.VerdictLine()}, {"conclusion", report.Conclusion()}});
+    return Dump({{"lines", lines}, {"verdict", report.VerdictText()}, {"conclusion", report.Conclusion()}});
 }
 
 std::string PageSession::ChangedSinceRuns(const std::string& textsJson) const
 {
-    const InputTexts texts = ReadInputTexts(ParseObject(textsJson));
     json changed = json::array();
-    for (const InputInfo& info : InputTable) {
-        bool differs = false;
-        for (const std::optional<RunRecord>* run : {&runs_.capacity, &runs_.serviceability}) {
-            if (!*run) {
-                continue;
-            }
-            for (const auto& [input, text] : (*run)->reads) {
-                differs = differs || (input == info.input && texts.Text(input) != text);
-            }
-        }
-        if (differs) {
-            changed.push_back(info.caption);
-        }
+    for (const Input input : srcbeam::ChangedSinceRuns(runs_, ReadInputTexts(ParseObject(textsJson)))) {
+        changed.push_back(Describe(input).caption);
     }
     return Dump({{"changed", changed}, {"serviceability", runs_.serviceability.has_value()}});
 }
@@ -289,13 +278,13 @@ std::string PageSession::ChangedSinceRuns(const std::string& textsJson) const
 std::string PageSession::Sheet(const std::string& titleJson, const std::string& checkTextsJson) const
 {
     if (!runs_.capacity) {
-        return Dump({{"error", "请先在主窗口中按“计算”，计算书描述最近一次计算的截面。"}});
+        return Dump({{"error", SheetBeforeRunText}});
     }
     CheckSettings settings;
     try {
         settings = ReadCheckSettings(ReadCheckTexts(ParseObject(checkTextsJson)));
     } catch (const ProblemError& error) {
-        return Dump({{"error", CheckProblemText(error.problem()).value_or(std::string())}});
+        return Dump({{"error", ChineseText(error.problem())}});
     }
     TitleBlock title;
     ReadTexts(ParseObject(titleJson), TitleFieldTable,
@@ -322,7 +311,7 @@ std::string ReadBeamFileJson(const std::string& content, const std::string& file
     try {
         file = beamfile::ParseBeamFile(content, fileName);
     } catch (const beamfile::BeamFileError& error) {
-        return Dump({{"error", error.what()}});
+        return Dump({{"error", beamfile::ChineseText(error.problem())}});
     }
     beamfile::ConvertToSeparator(file, DecimalSeparator());
     return Dump(BeamObject(file));
@@ -340,7 +329,7 @@ std::string WriteBeamFileJson(const std::string& beamJson)
     try {
         return Dump({{"text", beamfile::SerializeBeamFile(BeamOf(ParseObject(beamJson), DecimalSeparator()))}});
     } catch (const beamfile::BeamFileError& error) {
-        return Dump({{"error", error.what()}});
+        return Dump({{"error", beamfile::ChineseText(error.problem())}});
     }
 }
 

@@ -34,7 +34,8 @@ public:
     [[nodiscard]] std::string Checks(const std::string& checkTextsJson) const;
 
     // The inputs whose texts ({"h": "600", ...}) differ from those the last
-    // runs read, by caption in the table's order, and whether the
+    // runs read, as the windows ask it (ChangedSinceRuns), by caption in the
+    // table's order, and whether the
     // serviceability window has run on this section:
     // {"changed": ["截面高度", ...], "serviceability": bool}.
     [[nodiscard]] std::string ChangedSinceRuns(const std::string& textsJson) const;

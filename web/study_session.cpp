@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "calc/check_problem_text.h"
 #include "calc/design_checks.h"
 #include "calc/errors.h"
 #include "calc/materials.h"
+#include "calc/problem_text.h"
 #include "sections/section_inputs.h"
 #include "study/study.h"
 #include "table/study_table.h"
@@ -203,7 +203,7 @@ std::string StudySession::Start(const std::string& requestJson)
     } catch (const study::SweepError& error) {
         return Dump({{"error", study::ChineseText(error.problem())}});
     } catch (const ProblemError& error) {
-        return Dump({{"error", "验算输入有误：" + CheckProblemText(error.problem()).value_or(std::string())}});
+        return Dump({{"error", std::string(CheckTextsProblemLead) + ChineseText(error.problem())}});
     }
     return Dump({{"total", study_->Values().values.size()}});
 }

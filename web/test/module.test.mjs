@@ -139,7 +139,7 @@ test('beam files: written and read back by the module, the same format as native
     rmSync(dir, { recursive: true, force: true });
   }
   const broken = JSON.parse(module.readBeamFile(new Uint8Array([0x7b, 0xff]), 'broken.srcbeam'));
-  assert.match(broken.error, /^broken\.srcbeam, line 1: /);
+  assert.match(broken.error, /^broken\.srcbeam，第 1 行：内容不是有效的 JSON/);
 });
 
 test('a comma as the decimal separator: texts typed with it, results written with it', () => {
@@ -174,9 +174,10 @@ test('the windows: the serviceability part runs on the state the main part left,
   assert.equal(failed.error, "'x' is not a valid floating point value.");
   checks = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '500' })));
   assert.equal(checks.lines[0].ratio, null);
-  assert.match(checks.verdict, /^无法验算 bending/);
+  assert.equal(checks.verdict, '无法验算：受弯承载力');
   const bad = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '-1' })));
   assert.equal(bad.errorInput, 'design-moment');
+  assert.equal(bad.error, '弯矩设计值：“-1”为负数，请填写其绝对值。');
 });
 
 // The study as the page runs it: texts of the windows and check fields in,

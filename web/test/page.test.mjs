@@ -69,8 +69,11 @@ test('a section that cannot exist: its checks 不适用, with the reason', async
     .locator('#check-lines tr')
     .evaluateAll((rows) => rows.map((row) => [row.className, row.cells[2].textContent]));
   assert.deepEqual(lines, [['not-applicable', reason]]);
-  assert.match(await page.textContent('#verdict'), /^不适用/);
+  assert.equal(await page.textContent('#verdict'), `不适用：${reason}`);
   assert.equal(await page.textContent('#conclusion'), `结论：${reason}，截面不能成立，各项验算均不适用。`);
+  // A check text that cannot be used, in the windows' words.
+  await page.fill('#check-design-moment', '-1');
+  assert.equal(await page.textContent('#verdict'), '弯矩设计值：“-1”为负数，请填写其绝对值。');
   await page.close();
 });
 
