@@ -60,7 +60,8 @@ constexpr qint64 SliceMilliseconds = 30;
 // are drawn whatever their number.
 constexpr std::size_t MaxChartPoints = 20000;
 constexpr QSize PreferredSize(1100, 820);
-constexpr int ChartHeight = 300;
+constexpr int ChartHeight = 240;
+constexpr int TableHeight = 160;
 
 QSettings rememberedSettings()
 {
@@ -153,7 +154,7 @@ DesignWindow::DesignWindow(Session& session, QAction* sheetAction)
         QStringLiteral("搜索范围（每项可填一个值、范围“起点:终点:步长”或以“%1”分隔的列表）").arg(separator), this);
     auto* spaceGrid = new QGridLayout(spaceBox);
     sectionEdit_ = new QLineEdit(spaceBox);
-    sectionEdit_->setObjectName(QString::fromUtf8(sections::SectionKey.data(), sections::SectionKey.size()));
+    sectionEdit_->setObjectName(toQString(sections::SectionKey));
     sectionEdit_->setPlaceholderText(
         QStringLiteral("可不填；如 HN 或 HN500×200×10×16%1HN550×200×10×16").arg(separator));
     sectionEdit_->setToolTip(QStringLiteral("填写后取代型钢的 hs、bs、tw、tf"));
@@ -270,6 +271,8 @@ DesignWindow::DesignWindow(Session& session, QAction* sheetAction)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    // Tab leaves the table for 选用, the arrows move between candidates.
+    table_->setTabKeyNavigation(false);
     table_->verticalHeader()->setVisible(false);
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -280,6 +283,10 @@ DesignWindow::DesignWindow(Session& session, QAction* sheetAction)
     chartView_->setFocusPolicy(Qt::NoFocus);
     results->addWidget(table_);
     results->addWidget(chartView_);
+    // Room for the candidates listed by default as much as for the chart.
+    results->setStretchFactor(0, 1);
+    results->setStretchFactor(1, 1);
+    table_->setMinimumHeight(TableHeight);
     layout->addWidget(results, 1);
 
     setTabOrder(sectionEdit_, inputEdits_.front());
@@ -630,10 +637,14 @@ void DesignWindow::showChart()
     const double last = cheapestByDepth_.rbegin()->first;
     const double margin = first == last ? 50.0 : (last - first) / 20;
     depthAxis->setRange(first - margin, last + margin);
+    depthAxis->setLabelFormat(QStringLiteral("%.0f"));
+    depthAxis->applyNiceNumbers();
     auto* costAxis = new QValueAxis;
     costAxis->setTitleText(QStringLiteral("材料造价 (元/m)"));
     const double costMargin = high == low ? 10.0 : (high - low) / 20;
     costAxis->setRange(low - costMargin, high + costMargin);
+    costAxis->setLabelFormat(QStringLiteral("%.0f"));
+    costAxis->applyNiceNumbers();
     chart->addAxis(depthAxis, Qt::AlignBottom);
     chart->addAxis(costAxis, Qt::AlignLeft);
     for (QScatterSeries* series : {passing, cheapest}) {
