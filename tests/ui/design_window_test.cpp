@@ -69,9 +69,16 @@ struct DesignWindows : Windows {
     }
 };
 
+// The command given every text the window holds: the windows' combo boxes
+// always hold a bar count, a diameter and the two grades.
 const std::vector<std::string> WorkedExampleArguments{"--decimal-separator=.",
                                                       "--design",
                                                       "b=300",
+                                                      "top-count=2",
+                                                      "top-diameter=12",
+                                                      "bottom-diameter=20",
+                                                      "concrete=C25",
+                                                      "steel=Q235",
                                                       "design-moment=500",
                                                       "design-shear=700",
                                                       "ms=200",
