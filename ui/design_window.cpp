@@ -60,8 +60,8 @@ constexpr qint64 SliceMilliseconds = 30;
 // are drawn whatever their number.
 constexpr std::size_t MaxChartPoints = 20000;
 constexpr QSize PreferredSize(1100, 820);
-constexpr int ChartHeight = 240;
-constexpr int TableHeight = 160;
+constexpr int ChartHeight = 260;
+constexpr int TableHeight = 120;
 
 QSettings rememberedSettings()
 {
@@ -283,9 +283,10 @@ DesignWindow::DesignWindow(Session& session, QAction* sheetAction)
     chartView_->setFocusPolicy(Qt::NoFocus);
     results->addWidget(table_);
     results->addWidget(chartView_);
-    // Room for the candidates listed by default as much as for the chart.
+    // Room for a few candidates and more for the chart, whose axis titles
+    // need the height.
     results->setStretchFactor(0, 1);
-    results->setStretchFactor(1, 1);
+    results->setStretchFactor(1, 2);
     table_->setMinimumHeight(TableHeight);
     layout->addWidget(results, 1);
 
