@@ -116,12 +116,12 @@ private slots:
         QCOMPARE(table->rowCount(), 10);
         QCOMPARE(table->item(0, 1)->text(), QStringLiteral("HN500×152×9×16"));
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("700"));
-        // Every passing candidate drawn, and the cheapest at each of the
-        // nine depths.
+        // Every passing candidate drawn, and the cheapest at each depth
+        // with one: 600 to 900 mm, none passing at 500 and 550 mm.
         const auto series = window->chartView()->chart()->series();
         QCOMPARE(series.size(), 2);
         QCOMPARE(qobject_cast<QScatterSeries*>(series[0])->count(), 693);
-        QCOMPARE(qobject_cast<QScatterSeries*>(series[1])->count(), 9);
+        QCOMPARE(qobject_cast<QScatterSeries*>(series[1])->count(), 7);
     }
 
     void chooseFillsBothWindowsAndCalculatesThem()
