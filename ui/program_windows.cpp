@@ -4,6 +4,7 @@
 
 #include "ui/about_dialog.h"
 #include "ui/beam_file_actions.h"
+#include "ui/design_window.h"
 #include "ui/section_dialog.h"
 #include "ui/serviceability_window.h"
 #include "ui/session.h"
@@ -19,7 +20,7 @@ ProgramWindows::ProgramWindows(Session& session)
     mainWindow_.setCrackAndDeflectionWindow(crackWindow);
     mainWindow_.recordRunsIn(&session_.runs);
     // The context menu: beam files, the calculation sheet, the study, the
-    // sections, and last the licence and notices.
+    // design search, the sections, and last the licence and notices.
     installBeamFileActions(shell_, session_);
     shell_.addMenuGroup({sheetExport_.action()});
     installStudyWindow(shell_, &mainWindow_, crackWindow);
@@ -32,6 +33,7 @@ ProgramWindows::ProgramWindows(Session& session)
             }
         });
     }
+    installDesignWindow(shell_, session_, sheetExport_.action());
     installSectionDialog(shell_, &mainWindow_);
     installAboutDialog(shell_, &mainWindow_);
 }
