@@ -34,6 +34,7 @@
 #include "beamfile/beam_file_problem.h"
 #include "calc/beam_case.h"
 #include "calc/decimal_separator.h"
+#include "calc/problem_text.h"
 #include "filewrite/atomic_write.h"
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
@@ -41,7 +42,6 @@
 #include "table/design_table.h"
 #include "ui/environment_box.h"
 #include "ui/one_line_text.h"
-#include "ui/problem_text.h"
 #include "ui/session.h"
 #include "ui/shell.h"
 #include "ui/window_fields.h"
@@ -426,7 +426,7 @@ void DesignWindow::run()
         status_->setText(toQString(error.Chinese()));
         return;
     } catch (const study::SweepError& error) {
-        status_->setText(problemText(error.problem()));
+        status_->setText(toQString(ChineseText(error.problem())));
         return;
     }
 
@@ -435,7 +435,7 @@ void DesignWindow::run()
     beam.inputs = base;
     beam.checks = checks_;
     if (auto problem = ValidateCase(beam).problem) {
-        status_->setText(problemText(*problem));
+        status_->setText(toQString(ChineseText(*problem)));
         return;
     }
     study::DesignSettings settings;
@@ -456,7 +456,7 @@ void DesignWindow::run()
     try {
         space_ = std::make_unique<study::DesignSpace>(std::move(base), std::move(axes));
     } catch (const study::SweepError& error) {
-        status_->setText(problemText(error.problem()));
+        status_->setText(toQString(ChineseText(error.problem())));
         return;
     }
     if (!checksSomething(settings.checks, *space_)) {
@@ -765,7 +765,7 @@ void DesignWindow::exportTable()
         problem.reason = error.what();
         problem.error = error.Code();
         problem.saving = true;
-        status_->setText(problemText(problem));
+        status_->setText(toQString(ChineseText(problem)));
         return;
     }
     status_->setText(QStringLiteral("已导出 ") + QDir::toNativeSeparators(path));
