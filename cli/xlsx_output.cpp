@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,7 @@ struct XlsxWriter {
     decltype(&format_set_bg_color) setBackground = nullptr;
     decltype(&worksheet_write_number) writeNumber = nullptr;
     decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&worksheet_write_comment) writeNote = nullptr;
     decltype(&worksheet_freeze_panes) freezePanes = nullptr;
     decltype(&worksheet_set_column) setColumn = nullptr;
     decltype(&workbook_close) close = nullptr;
@@ -84,6 +86,7 @@ const XlsxWriter* LoadWriter()
                               Resolve(library, "format_set_bg_color", writer.setBackground) &&
                               Resolve(library, "worksheet_write_number", writer.writeNumber) &&
                               Resolve(library, "worksheet_write_string", writer.writeString) &&
+                              Resolve(library, "worksheet_write_comment", writer.writeNote) &&
                               Resolve(library, "worksheet_freeze_panes", writer.freezePanes) &&
                               Resolve(library, "worksheet_set_column", writer.setColumn) &&
                               Resolve(library, "workbook_close", writer.close) &&
@@ -162,14 +165,31 @@ std::optional<double> InputNumber(std::string_view text)
     return value;
 }
 
+// The library writes a number with 16 significant digits, which do not always
+// make the double again; such a cell carries the shortest text that does as
+// its note, so the exact number is beside it.
+std::optional<std::string> ExactNote(double value)
+{
+    char written[64];
+    const int length = std::snprintf(written, sizeof written, "%.16G", value);
+    double back = 0;
+    std::from_chars(written, written + length, back);
+    if (back == value) {
+        return std::nullopt;
+    }
+    char shortest[64];
+    const auto end = std::to_chars(std::begin(shortest), std::end(shortest), value).ptr;
+    return std::string(shortest, end);
+}
+
 bool Finite(double value)
 {
     return value - value == 0;
 }
 
 // The Chinese caption of a column, from the tables the sheet uses too; empty
-// for a column without one.
-std::string_view CaptionOf(std::string_view name)
+// for a column without one (the error columns and the verdict).
+std::string CaptionOf(std::string_view name)
 {
     const std::size_t first = name.find_first_not_of(" \t");
     const std::size_t last = name.find_last_not_of(" \t");
@@ -178,27 +198,29 @@ std::string_view CaptionOf(std::string_view name)
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     for (const InputInfo& info : InputTable) {
         if (info.key == key) {
-            return info.caption;
+            return std::string(info.caption);
         }
     }
     for (const CheckInputInfo& info : CheckInputTable) {
         if (info.key == key) {
-            return info.caption;
+            return std::string(info.caption);
         }
     }
     for (const TitleFieldInfo& info : TitleFieldTable) {
         if (info.key == key) {
-            return info.caption;
+            return std::string(info.caption);
         }
     }
     for (const ResultInfo& info : ResultTable) {
         if (info.key == key) {
-            return info.caption;
+            return std::string(info.caption);
         }
     }
+    // A ratio under its check's caption and the quotient it is.
     for (const CheckInfo& info : CheckTable) {
         if (info.key == key) {
-            return info.caption;
+            return std::string(info.caption) + " " + std::string(info.demand_symbol) + "/" +
+                   std::string(info.capacity_symbol);
         }
     }
     return {};
@@ -435,7 +457,7 @@ private:
         };
         for (std::size_t column = 0; column < header_.size(); ++column) {
             const auto c = static_cast<lxw_col_t>(column);
-            keep(x.writeString(sheet, 0, c, std::string(CaptionOf(header_[column])).c_str(), caption));
+            keep(x.writeString(sheet, 0, c, CaptionOf(header_[column]).c_str(), caption));
             keep(x.writeString(sheet, 1, c, header_[column].c_str(), caption));
         }
         x.freezePanes(sheet, 2, 0);
@@ -452,9 +474,15 @@ private:
                     continue;
                 case CellKind::Number:
                     keep(x.writeNumber(sheet, row, column, cell.number, nullptr));
+                    if (const auto note = ExactNote(cell.number)) {
+                        keep(x.writeNote(sheet, row, column, note->c_str()));
+                    }
                     break;
                 case CellKind::Ratio:
                     keep(x.writeNumber(sheet, row, column, cell.number, ratio));
+                    if (const auto note = ExactNote(cell.number)) {
+                        keep(x.writeNote(sheet, row, column, note->c_str()));
+                    }
                     break;
                 case CellKind::Verdict:
                     keep(x.writeString(sheet, row, column, std::string(cell.text).c_str(), verdictFormat(cell.number)));

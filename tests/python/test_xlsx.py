@@ -24,7 +24,7 @@ HEADER = ["h", "B ", "hs", "bs", "tf", "tw", "as", "as-prime", "bottom-count", "
 # empty cell at a row's end and the neutral-axis message.
 ROWS = [
     [600, 300, 400, 200, 14, 10, 100, 100, 4, 200, 150, 6, 500, "KL-1"],
-    [600, 300, 400, 200, 14.5, 10, 100, 100, 4, 200, 150, 6.25, 500, "梁 2"],
+    [600, 300, 400, 200, 14.5, 10, 100, 100, 4, 200, 150, 6.25, 5000, "梁 2"],
     [600, 300, 400, 200, 14, 10, 100, 100, "x", 200, 150, 6, 500, "KL-3"],
     [600, 300, 400, 200, 14, 10, 100, 100, 4, None, None, None, None, None],
     [600, 300, 200, 100, 8, 6, 300, 300, 2, None, None, None, 50, 'a "quoted", name'],
@@ -44,7 +44,7 @@ def csv_text(rows):
     return out.getvalue()
 
 
-def schedule(path, rows, shared_strings=True):
+def schedule(path, rows):
     book = openpyxl.Workbook()
     sheet = book.active
     for row in rows:
@@ -52,7 +52,6 @@ def schedule(path, rows, shared_strings=True):
     # A second sheet is never read.
     book.create_sheet("other").append(["not", "read"])
     book.save(path)
-    assert shared_strings == ("xl/sharedStrings.xml" in zipfile.ZipFile(path).namelist())
     return path
 
 
@@ -81,7 +80,7 @@ def test_blank_rows_keep_line_numbers(tmp_path):
 def test_numbers_keep_their_stored_text(tmp_path):
     # openpyxl stores 700 as <v>700</v> and 0.1 as <v>0.1</v>: the fields
     # are those texts, repeated unchanged in the output's input columns.
-    path = schedule(tmp_path / "n.xlsx", [["h", "b", "as"], [700, 0.1, 1e-5]], shared_strings=True)
+    path = schedule(tmp_path / "n.xlsx", [["h", "b", "as"], [700, 0.1, 1e-5]])
     run = calc(["--csv", str(path)])
     fields = next(csv.reader(io.StringIO(run.stdout.splitlines()[1])))
     assert fields[:3] == ["700", "0.1", "1e-05"]
@@ -105,6 +104,24 @@ RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/re
 def sheet(body):
     return ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + body +
             '</sheetData></worksheet>')
+
+
+def test_shared_strings_and_references(tmp_path):
+    # openpyxl writes inline strings; Excel writes shared ones, rich text in
+    # runs and East Asian text with phonetic guides, which are no part of it.
+    strings = ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+               '<si><t>h</t></si><si><r><t>b</t></r><r><rPr><b/></rPr><t xml:space="preserve"> </t></r></si>'
+               '<si><t>member</t></si><si><t>梁</t><rPh sb="0" eb="1"><t>liang</t></rPh></si></sst>')
+    cells = ('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="D1" t="s"><v>2</v></c>'
+             '<c r="C1" t="inlineStr"><is><t>as</t></is></c></row>'
+             '<row r="3"><c r="B3"><v>300</v></c><c r="A3"><v>600</v></c><c r="D3" t="s"><v>3</v></c>'
+             '<c r="E3" s="1"/></row>')
+    path = broken(tmp_path, "s.xlsx", {"xl/workbook.xml": WORKBOOK, "xl/_rels/workbook.xml.rels": RELS,
+                                       "xl/sharedStrings.xml": strings, "xl/worksheets/sheet1.xml": sheet(cells)})
+    from_book = calc(["--csv", str(path)])
+    from_csv = calc(["--csv", "-"], "h,b ,as,member\n\n600,300,,梁\n")
+    assert from_book.returncode == from_csv.returncode
+    assert from_book.stdout == from_csv.stdout
 
 
 BAD_BOOKS = {
@@ -132,7 +149,7 @@ def test_a_bad_workbook_is_an_input_error_naming_it(tmp_path, name):
     run = calc(["--csv", str(path)])
     assert run.returncode == 3, run.stderr
     assert run.stdout == ""
-    assert f"'{path}'" in run.stderr
+    assert "the workbook '" + str(path)[:40] in run.stderr
 
 
 def read_back(path):
@@ -140,6 +157,17 @@ def read_back(path):
     sheet = book.worksheets[0]
     rows = [[cell.value for cell in row] for row in sheet.iter_rows()]
     return book, sheet, rows
+
+
+def exact(cell):
+    """The double a numeric cell stands for: its value, which the library
+    writes with 16 significant digits, or where those do not make the
+    double, the shortest text that does, in the cell's note."""
+    if cell.comment is None:
+        return cell.value
+    exact_value = float(cell.comment.text)
+    assert float(f"{exact_value:.16g}") == cell.value
+    return exact_value
 
 
 def test_results_workbook_holds_the_csv_values(tmp_path):
@@ -166,17 +194,19 @@ def test_results_workbook_holds_the_csv_values(tmp_path):
                 assert value is None, key
             elif key in line.get("results", {}) and line["results"][key]["number"] is not None:
                 assert cell.data_type == "n", key
-                assert value == line["results"][key]["number"], key
+                assert exact(cell) == line["results"][key]["number"], key
             elif key in line.get("checks", {}) and line["checks"][key]["number"] is not None:
                 assert cell.data_type == "n" and cell.number_format == "0.000", key
-                assert f"{value:.3f}" == text and value == line["checks"][key]["number"], key
-            elif key.strip().lower() in line["inputs"] and re.fullmatch(r"-?(0|[1-9][0-9]*)(\.[0-9]*[1-9])?", text):
+                assert f"{value:.3f}" == text and exact(cell) == line["checks"][key]["number"], key
+            elif key in HEADER and re.fullmatch(r"-?(0|[1-9][0-9]*)(\.[0-9]*[1-9])?", text):
                 assert cell.data_type == "n" and value == float(text), key
             else:
                 assert cell.data_type == "s" and value == text, key
     verdicts = {row[expected[0].index("verdict")].value: row[expected[0].index("verdict")].fill.fgColor.rgb
                 for row in sheet.iter_rows(min_row=3)}
-    assert verdicts["满足"] != verdicts["不满足"]
+    assert verdicts.pop("满足") == "FFC6EFCE"
+    assert verdicts.pop("不满足 bending") == "FFFFC7CE"
+    assert set(verdicts.values()) == {"FFFFEB9C", "00000000"}, verdicts
 
 
 def test_results_workbook_usage(tmp_path):
@@ -190,4 +220,4 @@ def test_results_workbook_usage(tmp_path):
 def test_results_workbook_cannot_be_written(tmp_path):
     run = calc(["--csv", "-", "--xlsx", str(tmp_path / "no" / "r.xlsx")], "h,b\n600,300\n")
     assert run.returncode == 3
-    assert "r.xlsx" in run.stderr
+    assert "cannot write the workbook '" + str(tmp_path)[:40] in run.stderr
