@@ -93,12 +93,7 @@ public:
         ++row_;
         // A row that failed says on which line it stands, as a malformed one
         // does by its problem.
-        std::string error(TextOrEmpty(ErrorText(record)));
-        const bool linesInProblem = record.problem && (record.problem->kind == ProblemKind::MalformedRow ||
-                                                       record.problem->kind == ProblemKind::FieldCount);
-        if (!error.empty() && !linesInProblem) {
-            error = LinesText(row.first_line, row.last_line) + ": " + error;
-        }
+        std::string error = RowErrorText(record, row.first_line, row.last_line);
         const std::string sheet = WriteRowSheet(record, LinesText(row.first_line, row.last_line), error);
         for (const ResultInfo& info : ResultTable) {
             writer_.Field(TextOrEmpty(record.runs.ResultText(info.result)));
@@ -332,7 +327,12 @@ ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& o
 {
     const std::unique_ptr<BatchOutput> output =
         options.json ? JsonBatchOutput(out, options.print_state) : CsvBatchOutput(out, options);
-    Batch batch(*output, options);
+    return RunBatch(in, source, *output, options);
+}
+
+ExitStatus RunBatch(std::istream& in, const std::string& source, BatchOutput& output, const BatchOptions& options)
+{
+    Batch batch(output, options);
     try {
         CsvBlockReader blocks(in, options.block_bytes);
         const CsvRecordHandler handler = [&batch](CsvRecord& record) { batch.OnRecord(record); };
@@ -354,16 +354,16 @@ ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& o
         }
     } catch (const CsvInputError& error) {
         // The rows checked so far are results too.
-        output->Finish();
+        output.Finish();
         throw CommandError(ExitStatus::InputOutput, error.what());
     }
     if (!batch.HeaderRead()) {
         throw UsageError("the CSV input has no header row");
     }
-    output->Finish();
+    output.Finish();
     // Every row is in the output; a sheet not written is still a file lost.
-    if (output->SheetsNotWritten() > 0) {
-        throw CommandError(ExitStatus::InputOutput, std::to_string(output->SheetsNotWritten()) +
+    if (output.SheetsNotWritten() > 0) {
+        throw CommandError(ExitStatus::InputOutput, std::to_string(output.SheetsNotWritten()) +
                                                         " of the sheets could not be written; the error column of "
                                                         "their rows says why");
     }

@@ -78,4 +78,7 @@ ExitStatus RunBatch(const std::string& path, std::ostream& out, const BatchOptio
 // The same, reading from a stream that source names in messages.
 ExitStatus RunBatch(std::istream& in, const std::string& source, std::ostream& out, const BatchOptions& options = {});
 
+// The same, formatting the rows with output (a workbook, --xlsx).
+ExitStatus RunBatch(std::istream& in, const std::string& source, BatchOutput& output, const BatchOptions& options);
+
 }  // namespace srcbeam::cli

@@ -16,6 +16,7 @@
 #include "cli/exit_status.h"
 #include "cli/message_text.h"
 #include "cli/section_key.h"
+#include "cli/xlsx_reader.h"
 #include "sections/section_inputs.h"
 #include "study/material_cost.h"
 
@@ -28,6 +29,7 @@ enum class Option : int {
     State = 256,
     DecimalSeparator,
     Csv,
+    Xlsx,
     Json,
     Jobs,
     Input,
@@ -52,6 +54,7 @@ inline constexpr std::array OptionTable{
     OptionInfo{"state", Option::State, ""},
     OptionInfo{"decimal-separator", Option::DecimalSeparator, "exactly one character"},
     OptionInfo{"csv", Option::Csv, "a file name, or - for standard input"},
+    OptionInfo{"xlsx", Option::Xlsx, "a file name ending in .xlsx"},
     OptionInfo{"json", Option::Json, ""},
     OptionInfo{"jobs", Option::Jobs, "a number of threads"},
     OptionInfo{"input", Option::Input, "a file name"},
@@ -348,6 +351,12 @@ void TakeOption(Invocation& invocation, std::optional<std::string>& jobs, Option
         case Option::Csv:
             TakeOnce(info, value, invocation.csv_path);
             break;
+        case Option::Xlsx:
+            TakeOnce(info, value, invocation.xlsx_path);
+            if (!IsWorkbookPath(value)) {
+                throw UsageError("--xlsx needs a file name ending in .xlsx, not " + Quoted(value));
+            }
+            break;
         case Option::Jobs:
             TakeOnce(info, value, jobs);
             invocation.jobs = ThreadCount(value);
@@ -398,6 +407,11 @@ void CheckCombination(const Invocation& invocation)
     CheckDesignOptions(invocation);
     if (invocation.json && invocation.sheet_path) {
         throw UsageError("--json carries no sheet; use --sheet without it");
+    }
+    if (invocation.xlsx_path && (!invocation.csv_path || invocation.json || invocation.sheet_path)) {
+        throw UsageError(
+            "--xlsx writes the results of a --csv batch in place of its CSV; it goes with neither "
+            "--json nor --sheet");
     }
     if (invocation.csv_path && (invocation.input_path || invocation.save_path)) {
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");

@@ -22,6 +22,7 @@ struct Invocation {
     std::optional<std::string> input_path;  // beam file read before the run
     std::optional<std::string> save_path;   // beam file written before the run
     bool check = false;
+    std::optional<std::string> xlsx_path;  // the batch's results as a workbook
     // A file, or in batch mode a directory ending in "/": one sheet per row.
     std::optional<std::string> sheet_path;
     // The KEY=TEXT arguments. With --csv its check and title texts are the

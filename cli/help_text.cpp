@@ -144,8 +144,9 @@ std::string UsageText()
     return R"(Usage: srcbeam-calc [--state] [--check] [--sheet FILE] [--json]
                     [--decimal-separator C] [--input BEAMFILE]
                     [--save BEAMFILE] [--] KEY=TEXT ...
-       srcbeam-calc [--check] [--sheet DIR/] [--json] [--jobs N]
-                    [--decimal-separator C] --csv FILE [--] [KEY=TEXT ...]
+       srcbeam-calc [--check] [--sheet DIR/] [--json | --xlsx BOOK.xlsx]
+                    [--jobs N] [--decimal-separator C] --csv FILE [--]
+                    [KEY=TEXT ...]
        srcbeam-calc [--decimal-separator C] --sweep KEY=FROM:TO:STEP
                     [--plot FILE.svg] [--] KEY=TEXT ...
        srcbeam-calc [--decimal-separator C] --design [--best N] [--jobs N]
@@ -190,7 +191,15 @@ may be shortened while it names only one, as --dec for --decimal-separator;
                            letter case, blanks around them ignored); ';'
                            between the fields when the header has no comma;
                            the check and title keys given as arguments apply
-                           to every row unless a column gives them
+                           to every row unless a column gives them; a FILE
+                           ending in .xlsx is read as its first sheet, each
+                           cell's stored text as a CSV field (700 stays 700)
+  --xlsx BOOK.xlsx         with --csv, write the results to an Excel
+                           workbook in place of the CSV: the CSV's columns
+                           under a frozen header of Chinese captions and
+                           keys, numbers as numeric cells (the JSON "number"),
+                           ratios shown 0.000, the verdict coloured; needs
+                           libxlsxwriter (and libminizip to read .xlsx)
   --jobs N                 with --csv or --design, run on N threads
                            (default: one per core); the output is the same
                            for every N
@@ -294,10 +303,10 @@ Exit status:
      candidate passes every check
   2  a usage error: the command line, or the batch header row
   3  an input or output failure: the results (a reader gone away
-     included), a sheet, a chart or a beam file could not be written, a
-     beam file could not be read or used, or the batch input could not be
-     opened or read to its end (the message names the lines not checked;
-     the rows before them are written)
+     included), a sheet, a chart, a workbook or a beam file could not be
+     written, a beam file could not be read or used, or the batch input (a
+     workbook too) could not be opened or read to its end (the message
+     names the lines not checked; the rows before them are written)
 )text";
 }
 

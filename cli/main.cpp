@@ -30,6 +30,7 @@
 #include "cli/standard_streams.h"
 #include "cli/sweep_run.h"
 #include "cli/system_locale.h"
+#include "cli/workbook_batch.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ ExitStatus Run(int argc, char* argv[])
         const cli::BatchOptions options = cli::BatchOptionsOf(invocation);
         // Default check texts are read once, so a bad one is a usage error.
         (void)ReadCheckSettings(invocation.beam.checks);
-        return cli::RunBatch(*invocation.csv_path, std::cout, options);
+        return cli::RunBatchFile(*invocation.csv_path, invocation.xlsx_path, std::cout, options);
     }
     if (invocation.sweep) {
         if (invocation.plot_path) {

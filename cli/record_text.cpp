@@ -1,5 +1,6 @@
 #include "cli/record_text.h"
 
+#include "cli/csv_reader.h"
 #include "cli/message_text.h"
 #include "cli/problem_text.h"
 #include "sections/section_inputs.h"
@@ -19,6 +20,17 @@ std::optional<std::string> ErrorText(const BeamRecord& record)
         return ReadableError(*stopped->error, record.beam.inputs.Text(*stopped->error_input));
     }
     return stopped->error;
+}
+
+std::string RowErrorText(const BeamRecord& record, std::size_t firstLine, std::size_t lastLine)
+{
+    std::optional<std::string> error = ErrorText(record);
+    if (!error || error->empty()) {
+        return {};
+    }
+    const bool linesInProblem = record.problem && (record.problem->kind == ProblemKind::MalformedRow ||
+                                                   record.problem->kind == ProblemKind::FieldCount);
+    return linesInProblem ? std::move(*error) : LinesText(firstLine, lastLine) + ": " + *error;
 }
 
 std::string_view ErrorKey(const BeamRecord& record)

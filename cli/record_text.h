@@ -15,6 +15,10 @@ namespace srcbeam::cli {
 // the beam ran through.
 [[nodiscard]] std::optional<std::string> ErrorText(const BeamRecord& record);
 
+// A batch row's error: ErrorText after the row's line ("line N: "), which a
+// malformed row's problem already names; empty when the beam ran through.
+[[nodiscard]] std::string RowErrorText(const BeamRecord& record, std::size_t firstLine, std::size_t lastLine);
+
 // The key of the field the error came from: the problem's field or the input
 // the stopped run was reading; empty when there is none.
 [[nodiscard]] std::string_view ErrorKey(const BeamRecord& record);
