@@ -16,19 +16,23 @@ Table ConcreteTable()
     return table;
 }
 
-// The plate thicknesses of a band ("20 < t < 40"), from the limits of the
-// band and of the one before it.
+// " ≤ 16" or " < 16": a band's own upper limit.
+std::string UpperLimit(const SteelStrengthBand& band)
+{
+    return (band.limitIncluded ? " ≤ " : " < ") + Rounded(band.limit);
+}
+
+// The plate thicknesses of a band ("20 < t ≤ 40"), from the limits of the
+// band and of the one before it; the last band has no upper limit.
 std::string BandRange(const SteelStrengthBand* before, const SteelStrengthBand* band)
 {
-    std::string range;
-    if (before != nullptr) {
-        range = Rounded(before->limit) + (before->limitIncluded ? " < t" : " ≤ t");
+    if (before == nullptr) {
+        return band == nullptr ? "t" : "t" + UpperLimit(*band);
     }
     if (band == nullptr) {
-        // The last band: thicker than the one before.
-        return before->limitIncluded ? "t > " + Rounded(before->limit) : "t ≥ " + Rounded(before->limit);
+        return (before->limitIncluded ? "t > " : "t ≥ ") + Rounded(before->limit);
     }
-    return (before != nullptr ? range : "t") + (band->limitIncluded ? " ≤ " : " < ") + Rounded(band->limit);
+    return Rounded(before->limit) + (before->limitIncluded ? " < t" : " ≤ t") + UpperLimit(*band);
 }
 
 // fa by grade and plate thickness band, as the look-up holds them.
