@@ -34,6 +34,7 @@
 #include "calc/results.h"
 #include "calc/title_block.h"
 #include "cli/exit_status.h"
+#include "cli/library_symbol.h"
 #include "cli/message_text.h"
 #include "cli/record_text.h"
 #include "filewrite/atomic_write.h"
@@ -61,13 +62,6 @@ struct XlsxWriter {
     decltype(&lxw_strerror) errorText = nullptr;
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // Loaded once, on first use, and kept for the life of the process.
 const XlsxWriter* LoadWriter()
 {
@@ -77,20 +71,20 @@ const XlsxWriter* LoadWriter()
             return nullptr;
         }
         static XlsxWriter writer;
-        const bool complete = Resolve(library, "workbook_new", writer.newBook) &&
-                              Resolve(library, "workbook_add_worksheet", writer.addSheet) &&
-                              Resolve(library, "workbook_add_format", writer.addFormat) &&
-                              Resolve(library, "format_set_num_format", writer.setNumberFormat) &&
-                              Resolve(library, "format_set_bold", writer.setBold) &&
-                              Resolve(library, "format_set_font_color", writer.setFontColour) &&
-                              Resolve(library, "format_set_bg_color", writer.setBackground) &&
-                              Resolve(library, "worksheet_write_number", writer.writeNumber) &&
-                              Resolve(library, "worksheet_write_string", writer.writeString) &&
-                              Resolve(library, "worksheet_write_comment", writer.writeNote) &&
-                              Resolve(library, "worksheet_freeze_panes", writer.freezePanes) &&
-                              Resolve(library, "worksheet_set_column", writer.setColumn) &&
-                              Resolve(library, "workbook_close", writer.close) &&
-                              Resolve(library, "lxw_strerror", writer.errorText);
+        const bool complete = ResolveSymbol(library, "workbook_new", writer.newBook) &&
+                              ResolveSymbol(library, "workbook_add_worksheet", writer.addSheet) &&
+                              ResolveSymbol(library, "workbook_add_format", writer.addFormat) &&
+                              ResolveSymbol(library, "format_set_num_format", writer.setNumberFormat) &&
+                              ResolveSymbol(library, "format_set_bold", writer.setBold) &&
+                              ResolveSymbol(library, "format_set_font_color", writer.setFontColour) &&
+                              ResolveSymbol(library, "format_set_bg_color", writer.setBackground) &&
+                              ResolveSymbol(library, "worksheet_write_number", writer.writeNumber) &&
+                              ResolveSymbol(library, "worksheet_write_string", writer.writeString) &&
+                              ResolveSymbol(library, "worksheet_write_comment", writer.writeNote) &&
+                              ResolveSymbol(library, "worksheet_freeze_panes", writer.freezePanes) &&
+                              ResolveSymbol(library, "worksheet_set_column", writer.setColumn) &&
+                              ResolveSymbol(library, "workbook_close", writer.close) &&
+                              ResolveSymbol(library, "lxw_strerror", writer.errorText);
         return complete ? &writer : nullptr;
     }();
     return loaded;

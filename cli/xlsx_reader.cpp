@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/library_symbol.h"
 #include "cli/message_text.h"
 
 namespace srcbeam::cli {
@@ -58,13 +59,6 @@ struct Unzip {
     decltype(&unzClose) close = nullptr;
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // Loaded once, on first use, and kept for the life of the process.
 const Unzip* LoadUnzip()
 {
@@ -74,11 +68,12 @@ const Unzip* LoadUnzip()
             return nullptr;
         }
         static Unzip unzip;
-        const bool complete =
-            Resolve(library, "unzOpen64", unzip.open) && Resolve(library, "unzLocateFile", unzip.locate) &&
-            Resolve(library, "unzOpenCurrentFile", unzip.openEntry) &&
-            Resolve(library, "unzReadCurrentFile", unzip.read) &&
-            Resolve(library, "unzCloseCurrentFile", unzip.closeEntry) && Resolve(library, "unzClose", unzip.close);
+        const bool complete = ResolveSymbol(library, "unzOpen64", unzip.open) &&
+                              ResolveSymbol(library, "unzLocateFile", unzip.locate) &&
+                              ResolveSymbol(library, "unzOpenCurrentFile", unzip.openEntry) &&
+                              ResolveSymbol(library, "unzReadCurrentFile", unzip.read) &&
+                              ResolveSymbol(library, "unzCloseCurrentFile", unzip.closeEntry) &&
+                              ResolveSymbol(library, "unzClose", unzip.close);
         return complete ? &unzip : nullptr;
     }();
     return loaded;
