@@ -1,6 +1,7 @@
 #include "cli/beam_file_options.h"
 
 #include "beamfile/beam_file.h"
+#include "beamfile/file_texts_problem.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/problem.h"
@@ -21,6 +22,11 @@ void TakeInputsFromBeamFile(Invocation& invocation)
     beamfile::ConvertToSeparator(file, DecimalSeparator());
     TakeSectionFromBeamFile(invocation, file);
     BeamCase& beam = invocation.beam;
+    // A concrete grade or a check text no run can take is the file's
+    // problem, with its line.
+    if (auto problem = beamfile::FileTextsProblem(file, *invocation.input_path, beam.inputs, beam.checks)) {
+        throw ProblemError(std::move(*problem));
+    }
     for (const InputInfo& info : InputTable) {
         const auto& text = file.inputs.Given(info.input);
         // An empty load is no load, as in a batch: a file saved from the
@@ -28,34 +34,15 @@ void TakeInputsFromBeamFile(Invocation& invocation)
         if (!text || beam.inputs.Has(info.input) || (IsLoad(info.input) && text->empty())) {
             continue;
         }
-        if (info.kind == InputKind::ConcreteGrade) {
-            if (auto problem = ConcreteProblem(*text)) {
-                problem->file = *invocation.input_path;
-                problem->first_line = problem->last_line = beamfile::LineOf(file, "inputs", info.key);
-                throw ProblemError(std::move(*problem));
-            }
-        }
         beam.inputs.Set(info.input, *text);
     }
-    // A check text the file holds is the file's problem, with its line; one
-    // given on the command line stays a usage error, found later.
-    CheckTexts fromFile;
+    // The file's check texts where the command line gave none; one given on
+    // the command line stays a usage error, found later.
     for (const CheckInputInfo& info : CheckInputTable) {
         const auto& text = file.check.Given(info.input);
         if (text && !beam.checks.Has(info.input)) {
-            fromFile.Set(info.input, *text);
             beam.checks.Set(info.input, *text);
         }
-    }
-    try {
-        (void)ReadCheckSettings(fromFile);
-    } catch (ProblemError& error) {
-        Problem problem = error.problem();
-        problem.file = *invocation.input_path;
-        if (problem.field) {
-            problem.first_line = problem.last_line = beamfile::LineOf(file, "check", KeyOf(*problem.field));
-        }
-        throw ProblemError(std::move(problem));
     }
     for (const TitleFieldInfo& info : TitleFieldTable) {
         auto& given = beam.title[static_cast<std::size_t>(info.field)];

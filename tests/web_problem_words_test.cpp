@@ -216,5 +216,32 @@ TEST(PageProblemWords, VerdictsAreTheWindowsWords)
               "不满足：受弯承载力；无法验算：裂缝宽度、挠度");
 }
 
+// The page refuses the beam files the command refuses, before it fills a
+// field: one larger than a beam file may be (read no further than a byte
+// past the limit), a concrete grade none of the table's, a check text no
+// check can read; the file's line named where there is one.
+TEST(PageProblemWords, ThePageRefusesTheFilesTheCommandRefuses)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        const char* says;
+    } cases[] = {
+        {"larger than a beam file", std::string(beamfile::LargestFileSize + 1, ' '), "big.srcbeam：文件过大"},
+        {"concrete grade none of the table's", std::string(FileHead) + "\n\"inputs\": {\"concrete\": \"C40\"}}",
+         "big.srcbeam，第 2 行：混凝土强度等级"},
+        {"environment class none of the five", std::string(FileHead) + "\n\"check\": {\"environment\": \"四\"}}",
+         "big.srcbeam，第 2 行：环境类别：“四”不是环境类别"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = PageFileError(c.content, "big.srcbeam");
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+    // A file of the largest size that reads well is still taken.
+    std::string largest = std::string(FileHead) + "\"inputs\": {\"h\": \"600\"}}";
+    largest.resize(beamfile::LargestFileSize, ' ');
+    EXPECT_EQ(PageFileError(largest, "largest.srcbeam"), "");
+}
+
 }  // namespace
 }  // namespace srcbeam::web

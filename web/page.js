@@ -132,7 +132,9 @@
   }
 
   async function openFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    // No more than one byte past the largest beam file is read: a larger
+    // file is refused without being read whole.
+    const bytes = new Uint8Array(await file.slice(0, tables.largestFileSize + 1).arrayBuffer());
     const reply = JSON.parse(Module.readBeamFile(bytes, file.name));
     if (reply.error !== undefined) {
       showError(reply.error);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "beamfile/beam_file.h"
+#include "beamfile/file_texts_problem.h"
 #include "calc/beam_record.h"
 #include "calc/changed_inputs.h"
 #include "calc/decimal_separator.h"
@@ -201,7 +202,8 @@ std::string TablesJson()
                  {"concreteGrades", concrete},
                  {"steelGrades", SteelGrades},
                  {"environments", environments},
-                 {"fileSuffix", beamfile::FileSuffix}});
+                 {"fileSuffix", beamfile::FileSuffix},
+                 {"largestFileSize", beamfile::LargestFileSize}});
 }
 
 std::string PageSession::Calculate(const std::string& window, const std::string& textsJson)
@@ -307,11 +309,23 @@ std::string RunBeamJson(const std::string& textsJson)
 
 std::string ReadBeamFileJson(const std::string& content, const std::string& fileName)
 {
+    // The page reads at most one byte more than a beam file may hold, as
+    // the command does, and refuses a file that fills it.
+    if (content.size() > beamfile::LargestFileSize) {
+        beamfile::BeamFileProblem problem;
+        problem.kind = beamfile::FileProblemKind::TooLarge;
+        problem.file = fileName;
+        return Dump({{"error", beamfile::ChineseText(problem)}});
+    }
     beamfile::BeamFile file;
     try {
         file = beamfile::ParseBeamFile(content, fileName);
     } catch (const beamfile::BeamFileError& error) {
         return Dump({{"error", beamfile::ChineseText(error.problem())}});
+    }
+    // The files the command refuses, refused in the windows' words.
+    if (const auto problem = beamfile::FileTextsProblem(file, fileName)) {
+        return Dump({{"error", ChineseText(*problem)}});
     }
     beamfile::ConvertToSeparator(file, DecimalSeparator());
     return Dump(BeamObject(file));

@@ -149,6 +149,19 @@ test('a beam file saved by download, opened again with the file picker and by dr
     await fresh.setInputFiles('#file-input', file);
     await fresh.waitForFunction(() => document.getElementById('error-box').open);
     assert.match(await fresh.textContent('#error-text'), /^worked\.srcbeam/);
+    await fresh.click('#error-box button');
+    // A 50 MB file is refused as too large, in the windows' words, without
+    // being read whole; a concrete grade the command refuses is refused too.
+    writeFileSync(file, ' '.repeat(50 * 1024 * 1024));
+    await fresh.setInputFiles('#file-input', file);
+    await fresh.waitForFunction(() => document.getElementById('error-box').open);
+    assert.equal(await fresh.textContent('#error-text'), '无法打开 worked.srcbeam：文件过大，不是梁文件。');
+    await fresh.click('#error-box button');
+    writeFileSync(file, JSON.stringify({ ...saved, inputs: { ...saved.inputs, concrete: 'C40' } }));
+    await fresh.setInputFiles('#file-input', file);
+    await fresh.waitForFunction(() => document.getElementById('error-box').open);
+    assert.match(await fresh.textContent('#error-text'), /^worked\.srcbeam，第 \d+ 行：混凝土强度等级/);
+    assert.equal(await fresh.inputValue('#input-h'), '650');
     await fresh.close();
   } finally {
     rmSync(dir, { recursive: true, force: true });
