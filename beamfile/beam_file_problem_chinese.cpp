@@ -132,7 +132,9 @@ std::string SystemReason(const BeamFileProblem& problem)
         case EISDIR:
             return "这是一个文件夹。";
         case ENOSPC:
+#ifdef EDQUOT  // a quota is a POSIX notion; Windows has none
         case EDQUOT:
+#endif
             return "磁盘空间不足。";
         case EROFS:
             return "磁盘只读。";
