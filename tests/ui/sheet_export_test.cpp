@@ -186,6 +186,10 @@ private slots:
                  QVERIFY(QTest::qWaitForWindowActive(&w.form1));
                  QString warning;
                  bool saveDialog = false;
+                 // The watch for a file dialog ends with this row: when none
+                 // opens, the sheet dialog closes before it fires, and it must
+                 // not fire into the next row.
+                 const QObject rowScope;
                  pressCtrlP(w.form1, [&](QWidget* modal) {
                      auto* dialog = qobject_cast<SheetDialog*>(modal);
                      QVERIFY(dialog != nullptr);
@@ -193,7 +197,7 @@ private slots:
                          QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
                          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                          warning = box->text();
-                         QTimer::singleShot(50, [&saveDialog] {
+                         QTimer::singleShot(50, &rowScope, [&saveDialog] {
                              saveDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
                              if (saveDialog) {
                                  qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
