@@ -54,8 +54,7 @@ void RunCapacity(TBeamState& s, const InputSource& inputs, ResultSink& results, 
         step.Set(&TBeamState::Fc, concrete.fc);
         step.Set(&TBeamState::Ftk, concrete.ftk);
 
-        // The thicker plate governs the design strength of the steel section.
-        step.Set(&TBeamState::PlateThickness, std::max(s.FlangeThickness, s.WebThickness));
+        step.Put(method::PlateThickness);
         step.At(&TBeamState::Fa);
         const auto strength = LookUpSteelStrength(s.SteelGrade, s.PlateThickness);
         if (!strength) {

@@ -16,6 +16,9 @@ using formula::TimesSquare;
 inline constexpr Step TopBarArea{As_top, "上排钢筋面积（π 取 3.14）", (((pi * n_top) * d_top) * d_top) / 4};
 inline constexpr Step BottomBarArea{As, "下排钢筋面积", (((pi * n) * d) * d) / 4};
 
+// The thicker plate governs the design strength fa of the steel section.
+inline constexpr Step PlateThickness{t, "型钢板厚", formula::Max(tf, tw)};
+
 inline constexpr Step FlangeArea{Aaf, "型钢翼缘面积", bs* tf};
 
 // Trial depth of the compression zone: bottom bars, one flange and the web

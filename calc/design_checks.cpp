@@ -202,13 +202,54 @@ double CrackWidthLimit(Environment environment) noexcept
 
 int DeflectionLimitDivisor(double span_mm) noexcept
 {
-    if (span_mm < 7000) {
-        return 200;
+    for (std::size_t i = 0; i + 1 < DeflectionBands.size(); ++i) {
+        const DeflectionBand& band = DeflectionBands[i];
+        if (span_mm < band.span_limit || (band.limit_included && span_mm == band.span_limit)) {
+            return band.divisor;
+        }
     }
-    if (span_mm <= 9000) {
-        return 250;
+    return DeflectionBands.back().divisor;
+}
+
+std::string LimitBasisText()
+{
+    // The classes in runs of one crack limit: "一取 0.3 mm，二a、二b 取 0.2 mm".
+    std::string crack = "环境类别";
+    for (std::size_t i = 0; i < EnvironmentRows.size(); ++i) {
+        const EnvironmentRow& row = EnvironmentRows[i];
+        crack += row.name;
+        if (i + 1 < EnvironmentRows.size() && EnvironmentRows[i + 1].crack_limit == row.crack_limit) {
+            crack += "、";
+            continue;
+        }
+        // Chinese runs straight on after a Chinese name, a space after a Latin letter.
+        crack += (static_cast<unsigned char>(row.name.back()) < 0x80 ? " 取 " : "取 ") + ShortestText(row.crack_limit) +
+                 " mm";
+        if (i + 1 < EnvironmentRows.size()) {
+            crack += "，";
+        }
     }
-    return 300;
+    const auto metres = [](double mm) { return ShortestText(mm / 1000) + " m"; };
+    std::string deflection;
+    for (std::size_t i = 0; i < DeflectionBands.size(); ++i) {
+        const DeflectionBand& band = DeflectionBands[i];
+        std::string range;
+        if (i > 0) {
+            const DeflectionBand& before = DeflectionBands[i - 1];
+            range = i + 1 < DeflectionBands.size() ? metres(before.span_limit) + (before.limit_included ? " < " : " ≤ ")
+                                                   : "";
+        }
+        range += "l0";
+        if (i + 1 < DeflectionBands.size()) {
+            range += (band.limit_included ? " ≤ " : " < ") + metres(band.span_limit);
+        } else if (i > 0) {
+            range +=
+                (DeflectionBands[i - 1].limit_included ? " > " : " ≥ ") + metres(DeflectionBands[i - 1].span_limit);
+        }
+        deflection += (i > 0 ? "，" : "") + range + " 取 l0/" + std::to_string(band.divisor);
+    }
+    return "限值依据：最大裂缝宽度限值 w_lim 按《混凝土结构设计规范》GB 50010 表 3.4.5（钢筋混凝土构件：" + crack +
+           "）；挠度限值 f_lim 按同规范表 3.4.3 受弯构件（" + deflection + "）。给定限值时按给定值。";
 }
 
 double DeflectionLimitForSpan(double span_mm) noexcept

@@ -71,11 +71,29 @@ enum class Environment { One, TwoA, TwoB, ThreeA, ThreeB };
 // w_lim in mm: 0.3 in class 一, 0.2 in the others.
 [[nodiscard]] double CrackWidthLimit(Environment environment) noexcept;
 
-// f_lim in mm for a floor or roof member of span l0 (mm): l0/200 below 7 m,
-// l0/250 from 7 m to 9 m inclusive, l0/300 above 9 m.
+// f_lim for a floor or roof member of span l0 is l0 / divisor, the divisor
+// by span band: spans below the band's limit, or up to and including it,
+// take its divisor; the last band has no limit.
+struct DeflectionBand {
+    double span_limit;  // mm
+    bool limit_included;
+    int divisor;
+};
+inline constexpr std::array DeflectionBands{
+    DeflectionBand{7000, false, 200},
+    DeflectionBand{9000, true, 250},
+    DeflectionBand{0, false, 300},
+};
+
+// f_lim in mm for a span l0 in mm: l0/200 below 7 m, l0/250 from 7 m to 9 m
+// inclusive, l0/300 above 9 m.
 [[nodiscard]] double DeflectionLimitForSpan(double span_mm) noexcept;
 // The divisor the span takes: 200, 250 or 300.
 [[nodiscard]] int DeflectionLimitDivisor(double span_mm) noexcept;
+
+// Where the limits come from and the values each class and span band takes,
+// in one sentence for the sheet's basis.
+[[nodiscard]] std::string LimitBasisText();
 
 // The check inputs as texts, as typed or read from a command line or a CSV row.
 class CheckTexts {

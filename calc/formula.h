@@ -246,6 +246,32 @@ struct Square {
     }
 };
 
+// The larger of two terms, the left one when they are equal (std::max);
+// written max(left, right).
+template <class Left, class Right>
+struct Larger {
+    Left left;
+    Right right;
+
+    static constexpr Binding binding = Binding::Atom;
+
+    template <class Number>
+    [[nodiscard]] constexpr Number Evaluate(const TBeamState& s) const
+    {
+        const Number a = left.template Evaluate<Number>(s);
+        const Number b = right.template Evaluate<Number>(s);
+        return a < b ? b : a;
+    }
+    void Print(std::string& out, const Operands& operands) const
+    {
+        out += "max(";
+        left.Print(out, operands);
+        out += ", ";
+        right.Print(out, operands);
+        out += ")";
+    }
+};
+
 // A part of a formula with a name of its own (At): the name as symbols, the
 // part itself with its values.
 template <class Term>
@@ -360,6 +386,11 @@ constexpr auto Squared(B base)
 {
     return Square<B>{base};
 }
+template <Term L, Term R>
+constexpr auto Max(L left, R right)
+{
+    return Larger<L, R>{left, right};
+}
 template <Term T>
 constexpr auto Name(std::string_view symbol, T term)
 {
@@ -402,6 +433,13 @@ struct Step {
 template <class Formula>
 Step(Quantity, std::string_view, Formula) -> Step<Formula>;
 
+// The step as a definition in symbols: "t = max(tf, tw)".
+template <class Formula>
+[[nodiscard]] std::string Defined(const Step<Formula>& step)
+{
+    return std::string(step.target.symbol) + " = " + Symbols(step.formula);
+}
+
 // Plain double arithmetic with the IEEE results for every operand (x / 0 is
 // an infinity, never an error): for figures shown beside the method's steps
 // that the calculation itself never stores.
@@ -422,6 +460,7 @@ public:
     friend constexpr IeeeDouble operator*(IeeeDouble a, IeeeDouble b) noexcept { return Of(a.value_ * b.value_); }
     friend constexpr IeeeDouble operator/(IeeeDouble a, IeeeDouble b) noexcept { return Of(a.value_ / b.value_); }
     friend constexpr IeeeDouble operator-(IeeeDouble a) noexcept { return Of(-a.value_); }
+    friend constexpr bool operator<(IeeeDouble a, IeeeDouble b) noexcept { return a.value_ < b.value_; }
 
 private:
     double value_;

@@ -24,6 +24,7 @@ inline constexpr Quantity hs{&TBeamState::SteelDepth, "hs", "mm"};
 inline constexpr Quantity bs{&TBeamState::FlangeWidth, "bs", "mm"};
 inline constexpr Quantity tf{&TBeamState::FlangeThickness, "tf", "mm"};
 inline constexpr Quantity tw{&TBeamState::WebThickness, "tw", "mm"};
+inline constexpr Quantity t{&TBeamState::PlateThickness, "t", "mm"};
 inline constexpr Quantity as{&TBeamState::TensionFlangeCover, "as", "mm"};
 inline constexpr Quantity as_top{&TBeamState::CompressionFlangeCover, "as'", "mm"};
 

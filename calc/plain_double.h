@@ -42,6 +42,7 @@ public:
     }
     friend PlainDouble operator-(PlainDouble a) noexcept { return Of(-a.value_); }
 
+    friend bool operator<(PlainDouble a, PlainDouble b) noexcept { return a.value_ < b.value_; }
     friend bool operator<=(PlainDouble a, PlainDouble b) noexcept { return a.value_ <= b.value_; }
     friend bool operator>(PlainDouble a, PlainDouble b) noexcept { return a.value_ > b.value_; }
 

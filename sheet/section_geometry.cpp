@@ -6,6 +6,8 @@
 #include <limits>
 #include <tuple>
 
+#include "calc/method_quantities.h"
+#include "calc/section_fit.h"
 #include "sheet/sheet_numbers.h"
 #include "sheet/sheet_symbols.h"
 
@@ -21,9 +23,9 @@ constexpr double CharWidth = 0.64;  // DejaVu Sans' digits are 0.636 of the font
 constexpr double MostWidth = 58;
 constexpr double MostHeight = 75;
 
-// Bar centres lie 35 mm inside the concrete's edges, as the calculation takes
-// them (h − 35 to the bottom row).
-constexpr double BarEdge = 35;
+// Bar centres lie where the calculation takes them, the method's edge
+// distance inside the concrete's faces.
+constexpr double BarEdge = method::edge.value.ToDouble();
 
 // A typical section for a sketch: proportions that read well whatever was
 // typed, and the sketch's paper mm per section mm.
@@ -102,7 +104,7 @@ std::string WhySectionNotToScale(const Drawing& d)
     if (s.webThickness > s.flangeWidth || 2 * s.flangeThickness >= s.steelDepth) {
         return "型钢尺寸不成工字形";
     }
-    if (std::fabs(s.compressionCover + s.steelDepth + s.tensionCover - s.depth) > 0.5) {
+    if (std::fabs(s.compressionCover + s.steelDepth + s.tensionCover - s.depth) > DepthTolerance) {
         return "as' + hs + as 不等于 h";
     }
     return {};

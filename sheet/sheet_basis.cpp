@@ -83,11 +83,7 @@ Paragraph Text(std::string_view text)
 Section BasisSection()
 {
     Section section{"2 计算依据", {}};
-    section.blocks.emplace_back(
-        Text("计算方法：矩形截面内置工字形型钢，上、下各一排纵向钢筋。受弯承载力按矩形应力图形求受压区高度 x："
-             "先按型钢全部受拉试算，x 超过 as' 时计入型钢腹板重算；x 不超过 as' 时程序不给出 Mu。受剪承载力为混凝土与"
-             "型钢腹板两部分之和，不计箍筋。正常使用状态按荷载短期效应弯矩 Ms 求最大裂缝宽度 wmax，按短期刚度 Bs 与"
-             "挠度增大系数 θ 求长期刚度 Bl，再按简支梁受均布荷载求跨中挠度 f。"));
+    section.blocks.emplace_back(Text(MethodOutline));
     section.blocks.emplace_back(Text("常用高度：" + formula::Symbols(method::RelativeDepth.formula.right) +
                                      " 为截面受压边缘至受拉钢筋中心的距离（截面有效高度 h0）；" +
                                      formula::Symbols(method::ShearCapacity.formula.left.right) +
@@ -96,15 +92,13 @@ Section BasisSection()
                                      std::string(method::hw.symbol) + "。"));
     section.blocks.emplace_back(Text("材料指标（程序内置取值）：混凝土"));
     section.blocks.emplace_back(ConcreteTable());
-    section.blocks.emplace_back(Text("型钢强度设计值 fa 按钢号与板厚 t = max(tf, tw) 取值："));
+    section.blocks.emplace_back(
+        Text("型钢强度设计值 fa 按钢号与板厚 " + formula::Defined(method::PlateThickness) + " 取值："));
     section.blocks.emplace_back(SteelTable());
     section.blocks.emplace_back(Text("公式中的常数："));
     section.blocks.emplace_back(ConstantTable());
     section.blocks.emplace_back(Text(MaterialStatement));
-    section.blocks.emplace_back(
-        Text("限值依据：最大裂缝宽度限值 w_lim 按《混凝土结构设计规范》GB 50010 表 3.4.5（钢筋混凝土构件："
-             "环境类别一取 0.3 mm，二a、二b、三a、三b 取 0.2 mm）；挠度限值 f_lim 按同规范表 3.4.3 受弯构件"
-             "（l0 < 7 m 取 l0/200，7 m ≤ l0 ≤ 9 m 取 l0/250，l0 > 9 m 取 l0/300）。给定限值时按给定值。"));
+    section.blocks.emplace_back(Text(LimitBasisText()));
     section.blocks.emplace_back(
         Text("数值：各步骤按四位有效数字（四舍五入）列出；比值接近 1 时多列小数位。五项计算结果以程序窗口所示全部"
              "数字列于第 1 节汇总表。"));
@@ -114,7 +108,7 @@ Section BasisSection()
 Section MethodSection()
 {
     Section section{"3 方法说明", {}};
-    for (const std::string_view note : MethodNotes) {
+    for (const std::string& note : MethodNotes()) {
         section.blocks.emplace_back(Text(note));
     }
     return section;

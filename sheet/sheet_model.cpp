@@ -382,7 +382,8 @@ Section CapacitySection(const SheetSource& source)
         return section;
     }
     steps.steps.push_back(Value("型钢强度设计值", "fa",
-                                "按 " + s.SteelGrade + "，板厚 t = max(tf, tw) = " + Rounded(s.PlateThickness) + " mm",
+                                "按 " + s.SteelGrade + "，板厚 " + formula::Defined(method::PlateThickness) + " = " +
+                                    Rounded(s.PlateThickness) + " mm",
                                 s.Fa, "N/mm²"));
 
     const bool bending = run.results.Text(Result::Bending).has_value();

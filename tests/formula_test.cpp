@@ -69,6 +69,7 @@ TEST(Formula, PrintsTheNestingItEvaluates)
         row(Typed{Ms, "Ms (kN·m)", mega}, "Ms (kN·m) × 10⁶", "250 × 1000000"),
         row(fy * (h - edge), "fy × (h − 35)", "310 × (600 − 35)"),
         row(StiffnessDenominator, "(θ − 1) × Ml + Ms", "(1.5 − 1) × 100000000 + 250000000"),
+        row(PlateThickness.formula, "max(tf, tw)", "max(14, 10)"),
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.printedSymbols, c.symbols);
@@ -95,6 +96,7 @@ void ExpectSameBits(const TBeamState& s)
     same(ConcreteInertia.Evaluate<Number>(s), (((B * H) * H) * H) / 12);
     same(SteelInertia.Evaluate<Number>(s),
          ((((Tw * Hw) * Hw) * Hw) / 12) + (((((2 * Bs) * Tf) * (Hs + Tf)) * (Hs + Tf)) / 4));
+    same(PlateThickness.Evaluate<Number>(s), Tf < Tw ? Tw : Tf);
     same(WebRatio.Evaluate<Number>(s), (((0.25_ext * H) - Number::Of(s.TensionFlangeCover)) - Tf) / (Hs - (2 * Tf)));
 }
 
@@ -105,6 +107,10 @@ TEST(Formula, EvaluatesInTheOrderWritten)
     s.WebHeight = 371.3;
     ExpectSameBits<Ext>(s);
     ExpectSameBits<PlainDouble>(s);
+    // The web thicker than the flanges.
+    s.WebThickness = 16;
+    ExpectSameBits<Ext>(s);
+    EXPECT_EQ(PlateThickness.Evaluate<Ext>(s).ToDouble(), 16.0);
 }
 
 TEST(Formula, PlainDoublesFollowIeeeRules)

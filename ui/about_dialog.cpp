@@ -44,7 +44,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     auto* summary = new QLabel(QStringLiteral("srcbeam %1\n型钢混凝土梁承载力及裂缝、挠度计算\n\n%2\n\n"
                                               "按 Apache License 2.0 许可。所含第三方部分"
                                               "（字体、图表库等）及其许可证见“第三方声明”。")
-                                   .arg(QStringLiteral(SRCBEAM_VERSION), toQString(MethodSummary)));
+                                   .arg(QStringLiteral(SRCBEAM_VERSION), toQString(MethodSummary())));
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* pages = new QTabWidget;
