@@ -285,8 +285,9 @@ void DocumentCases(std::vector<Case>& cases)
                                                        Quote(Folders.Root() / "hostile-file/s.docx") + " plain");
                          EXPECT_EQ(r.exit_code, 0) << r.err;
                      }});
-    // LibreOffice's converter opens it too, where it is installed.
-    const bool office = Shell("command -v soffice").exit_code == 0;
+    // LibreOffice's converter opens it too, where its Word part is installed
+    // (a machine may have only the spreadsheet).
+    const bool office = Shell("command -v soffice && command -v lowriter").exit_code == 0;
     cases.push_back(
         {"2 LibreOffice converts the hostile Word sheet",
          [] {
@@ -300,7 +301,7 @@ void DocumentCases(std::vector<Case>& cases)
          {},
          {},
          {},
-         office ? "" : "LibreOffice is not installed",
+         office ? "" : "LibreOffice Writer is not installed",
          [](const ProcessResult&) { EXPECT_TRUE(fs::exists(Folders.Root() / "office/s.pdf")); }});
 }
 
