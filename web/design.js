@@ -163,7 +163,8 @@
     const data = results.chart;
     if (data.range === null) return;
     const box = byId('design-chart');
-    const axis = (label, size) => ({ label, font: ChartFont, labelFont: ChartFont, size });
+    // No object spread: the build's JavaScript optimiser cannot read it.
+    const axis = (label, size) => (size ? { label, font: ChartFont, labelFont: ChartFont, size } : { label, font: ChartFont, labelFont: ChartFont });
     chart = new uPlot(
       {
         width: Math.max(box.clientWidth - 14, 320),

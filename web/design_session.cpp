@@ -250,10 +250,11 @@ std::string DesignSession::Results() const
             line.push_back(std::move(text));
         }
         cells.push_back(std::move(line));
+        // The texts the run took: an input not given, its start text.
         const InputTexts& texts = rows[row].record.beam.inputs;
         json fields = json::object();
         for (const InputInfo& info : InputTable) {
-            fields[std::string(info.key)] = texts.Given(info.input).value_or("");
+            fields[std::string(info.key)] = texts.Text(info.input);
         }
         inputs.push_back(std::move(fields));
         loads.push_back(texts.HasLoad());
