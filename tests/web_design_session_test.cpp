@@ -119,6 +119,7 @@ TEST(DesignSession, WhatCannotBeSearchedIsSaidWithItsField)
     nothing["check"] = json::object();
     nothing["inputs"].erase("ms");
     nothing["inputs"].erase("ml");
+    nothing["inputs"].erase("span");
     DesignSession session;
     EXPECT_EQ(json::parse(session.Start(nothing.dump()))["error"],
               "没有可验算的内容：请填写弯矩设计值、剪力设计值，或荷载 Ms、Ml 与计算跨度。");

@@ -26,6 +26,24 @@
   let canceled = false;
   let filled = false;
 
+  // The prices typed last, kept by the browser; a page opened where it keeps
+  // nothing starts from the defaults.
+  function remembered(key) {
+    try {
+      return localStorage.getItem(PriceStore + key);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function remember(key, text) {
+    try {
+      localStorage.setItem(PriceStore + key, text);
+    } catch (error) {
+      // Nowhere to keep it: the defaults next time.
+    }
+  }
+
   function captionOf(row) {
     return row.caption + (row.symbol ? ' ' + row.symbol : '') + (row.unit ? ' (' + row.unit + ')' : '');
   }
@@ -63,7 +81,7 @@
     }
     for (const price of choices.prices) {
       const field = byId('design-' + price.key);
-      field.value = localStorage.getItem(PriceStore + price.key) ?? price.start;
+      field.value = remembered(price.key) ?? price.start;
     }
     const best = byId('design-best');
     best.value = choices.best;
@@ -163,8 +181,13 @@
     const data = results.chart;
     if (data.range === null) return;
     const box = byId('design-chart');
-    // No object spread: the build's JavaScript optimiser cannot read it.
-    const axis = (label, size) => (size ? { label, font: ChartFont, labelFont: ChartFont, size } : { label, font: ChartFont, labelFont: ChartFont });
+    // Without object spread, which the build's JavaScript optimiser cannot
+    // read.
+    const axis = (label, size) => {
+      const style = { label, font: ChartFont, labelFont: ChartFont };
+      if (size) style.size = size;
+      return style;
+    };
     chart = new uPlot(
       {
         width: Math.max(box.clientWidth - 14, 320),
@@ -236,7 +259,7 @@
       if (reply.field) byId(reply.field === 'section' ? 'design-section' : 'design-' + reply.field).focus();
       return;
     }
-    for (const price of choices.prices) localStorage.setItem(PriceStore + price.key, byId('design-' + price.key).value.trim());
+    for (const price of choices.prices) remember(price.key, byId('design-' + price.key).value.trim());
     running = true;
     canceled = false;
     byId('design-run').disabled = true;

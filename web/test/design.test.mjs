@@ -2,7 +2,7 @@
 // example's search typed into the fields the windows filled, the winner,
 // the table downloaded and compared with the command's CSV for the same
 // texts, the chart drawn, 选用 and the chosen one's sheet, 取消 between
-// slices and a price that cannot be read.
+// slices, a price that cannot be read, and the prices kept.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -157,7 +157,7 @@ test('选型设计: the worked example searched on the page, its CSV the command
   await page.close();
 });
 
-test('选型设计: 取消 between slices lists nothing; a price or a range that cannot be read is named', async () => {
+test('选型设计: 取消 between slices lists nothing; a price or a range that cannot be read is named; prices are kept', async () => {
   const page = await openPage(browser.context, pageUrl + '#' + new URLSearchParams(beam));
   await page.click('#show-design');
   await page.fill('#design-section', 'HN');
@@ -189,5 +189,15 @@ test('选型设计: 取消 between slices lists nothing; a price or a range that
   // Enter in a field searches, as 计算 would.
   await page.press('#design-input-h', 'Enter');
   assert.equal(await page.textContent('#design-status'), '步长不能为 0');
+
+  // The prices of a search are kept for the next visit.
+  await page.fill('#design-input-h', '600:700:100');
+  await page.fill('#design-rebar-price', '4500');
+  await page.click('#design-run');
+  await page.waitForFunction(() => document.getElementById('design-status').textContent.startsWith('搜索了'));
+  const again = await openPage(browser.context, pageUrl);
+  assert.equal(await again.inputValue('#design-rebar-price'), '4500');
+  assert.equal(await again.inputValue('#design-steel-price'), '5000');
+  await again.close();
   await page.close();
 });
