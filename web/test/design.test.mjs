@@ -142,6 +142,7 @@ test('选型设计: the worked example searched on the page, its CSV the command
     '已选用第 3 个方案（section=HN500×152×9×16 h=700 bottom-count=3），主窗口和裂缝、挠度窗口已按其输入重新计算。',
   );
   assert.equal(await page.textContent('#verdict'), '满足');
+  await page.screenshot({ path: path.join(webBuild, 'page-design-chosen.png') });
 
   // The winner's sheet: chosen, calculated, then the page's sheet.
   await page.locator('#design-table tbody tr').first().click();
