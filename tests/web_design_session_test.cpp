@@ -10,6 +10,7 @@
 #include "study/design_search.h"
 #include "table/csv_writer.h"
 #include "table/design_table.h"
+#include "tests/separator_guard.h"
 #include "web/design_session.h"
 
 namespace srcbeam::web {
@@ -86,6 +87,25 @@ TEST(DesignSession, TheWorkedExampleInSlicesIsTheSearchOfTheWholeSpace)
     EXPECT_EQ(chart["points"]["x"].size(), 693U);
     EXPECT_EQ(chart["cheapest"]["x"], json::array({600.0, 650.0, 700.0, 750.0, 800.0, 850.0, 900.0}));
     EXPECT_EQ(chart["cheapest"]["y"][2], 510.0522423415029);
+}
+
+// A browser whose decimal separator is the comma: lists between
+// semicolons, the table's numbers and the status in the comma.
+TEST(DesignSession, TheCommaSeparatesDecimalsAndSemicolonsLists)
+{
+    const test::SeparatorGuard comma(",");
+    json request = WorkedExample();
+    request["section"] = "HN500×152×9×16;HN500×200×10×16";
+    request["inputs"]["h"] = "650;700";
+    request["inputs"]["bottom-count"] = "2;3";
+    DesignSession session;
+    ASSERT_EQ(json::parse(session.Start(request.dump()))["total"], 8);
+    EXPECT_EQ(json::parse(DesignChoicesJson())["listSeparator"], ";");
+    static_cast<void>(session.RunNext(8));
+    const json results = json::parse(session.Results());
+    EXPECT_EQ(results["rows"][0], json::array({"1", "HN500×152×9×16", "700", "2", "510,05", "79,1"}));
+    EXPECT_NE(results["status"].get<std::string>().find("h=700 bottom-count=2，510,05 元/m。"), std::string::npos)
+        << results["status"];
 }
 
 TEST(DesignSession, WhatCannotBeSearchedIsSaidWithItsField)
