@@ -38,6 +38,9 @@
 #include "filewrite/atomic_write.h"
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
+#include "study/design_chart.h"
+#include "study/design_fields.h"
+#include "study/design_text.h"
 #include "table/csv_writer.h"
 #include "table/design_table.h"
 #include "ui/environment_box.h"
@@ -56,9 +59,6 @@ constexpr std::uint64_t SliceCandidates = 256;
 // A slice of the search short enough that the window answers between
 // slices and the progress bar moves.
 constexpr qint64 SliceMilliseconds = 30;
-// More passing candidates than a chart shows legibly; the cheapest per h
-// are drawn whatever their number.
-constexpr std::size_t MaxChartPoints = 20000;
 constexpr QSize PreferredSize(1100, 820);
 constexpr int ChartHeight = 260;
 constexpr int TableHeight = 120;
@@ -74,25 +74,6 @@ QString priceSetting(const QString& key)
     return QStringLiteral("design/") + key;
 }
 
-// A number for reading in the table, in the user's decimal separator.
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), toQString(DecimalSeparator()));
-}
-
-// A range FROM:TO:STEP or a list rather than one value, as the command
-// tells them apart.
-bool isSearched(const QString& text)
-{
-    return text.contains(QLatin1Char(':')) || text.contains(toQString(study::ListSeparator()));
-}
-
-bool isSectionDimension(Input input)
-{
-    return std::find(sections::SectionInputs.begin(), sections::SectionInputs.end(), input) !=
-           sections::SectionInputs.end();
-}
-
 QString caption(const InputInfo& info)
 {
     QString label = toQString(info.caption);
@@ -105,26 +86,6 @@ QString caption(const InputInfo& info)
     return label;
 }
 
-// Something to check: a design action, or the loads for the crack width
-// and the deflection.
-bool checksSomething(const CheckSettings& checks, const study::DesignSpace& space)
-{
-    if (checks.design_moment || checks.design_shear || space.Base().HasLoad()) {
-        return true;
-    }
-    return std::any_of(space.Axes().begin(), space.Axes().end(),
-                       [](const study::Sweep& axis) { return !axis.sections && IsLoad(axis.input); });
-}
-
-QString joined(const std::vector<std::string>& texts)
-{
-    QStringList parts;
-    for (const std::string& text : texts) {
-        parts.append(toQString(text));
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 DesignWindow::DesignWindow(Session& session, QAction* sheetAction)
@@ -135,10 +96,7 @@ DesignWindow::DesignWindow(Session& session, QAction* sheetAction)
 
     // Every layout gets its owner as it is created.
     auto* layout = new QVBoxLayout(this);
-    auto* statement =
-        new QLabel(QStringLiteral("结果是本程序验算全部满足的方案中材料造价最低者；只计型钢、纵筋和混凝土的材料费，"
-                                  "不计模板、箍筋、栓钉和人工。这不是按任何规范所做的设计。"),
-                   this);
+    auto* statement = new QLabel(toQString(study::DesignStatement), this);
     statement->setObjectName(QStringLiteral("statement"));
     statement->setWordWrap(true);
     layout->addWidget(statement);
@@ -398,30 +356,19 @@ void DesignWindow::run()
         return;
     }
     clearResults();
-    // The inputs as the command splits its keys: the section first when it
-    // is a series or a list, then the searched inputs in table order.
+    // The inputs as the command splits its keys.
+    study::DesignFields fields;
+    fields.section = sectionEdit_->text().trimmed().toStdString();
+    for (const InputInfo& info : InputTable) {
+        fields.inputs[Index(info.input)] =
+            inputEdits_[static_cast<qsizetype>(Index(info.input))]->text().trimmed().toStdString();
+    }
     InputTexts base;
     std::vector<study::Sweep> axes;
-    const QString section = sectionEdit_->text().trimmed();
     try {
-        if (!section.isEmpty()) {
-            if (sections::FindSeries(section.toStdString()) || isSearched(section)) {
-                axes.push_back(study::ParseSweep(std::string(sections::SectionKey) + "=" + section.toStdString()));
-            } else {
-                sections::SetSectionInputs(base, sections::FindSection(section.toStdString()));
-            }
-        }
-        for (const InputInfo& info : InputTable) {
-            const QString text = inputEdits_[static_cast<qsizetype>(Index(info.input))]->text().trimmed();
-            if (text.isEmpty() || (!section.isEmpty() && isSectionDimension(info.input))) {
-                continue;
-            }
-            if (isSearched(text)) {
-                axes.push_back(study::ParseSweep(std::string(info.key) + "=" + text.toStdString()));
-            } else {
-                base.Set(info.input, text.toStdString());
-            }
-        }
+        study::SplitDesignFields split = study::SplitFields(fields);
+        base = std::move(split.base);
+        axes = std::move(split.axes);
     } catch (const sections::SectionError& error) {
         status_->setText(toQString(error.Chinese()));
         return;
@@ -447,7 +394,7 @@ void DesignWindow::run()
     for (const auto& [edit, price] : prices) {
         const auto read = study::ReadPrice(edit->text().trimmed().toStdString());
         if (!read) {
-            status_->setText(QStringLiteral("材料单价须为不小于 0 的数，而不是“%1”。").arg(edit->text()));
+            status_->setText(toQString(study::PriceProblemChinese(edit->text().toStdString())));
             edit->setFocus();
             return;
         }
@@ -459,9 +406,9 @@ void DesignWindow::run()
         status_->setText(toQString(ChineseText(error.problem())));
         return;
     }
-    if (!checksSomething(settings.checks, *space_)) {
+    if (!study::ChecksSomething(settings.checks, *space_)) {
         space_.reset();
-        status_->setText(QStringLiteral("没有可验算的内容：请填写弯矩设计值、剪力设计值，或荷载 Ms、Ml 与计算跨度。"));
+        status_->setText(toQString(study::NothingToCheckChinese));
         return;
     }
     QSettings remembered = rememberedSettings();
@@ -474,7 +421,7 @@ void DesignWindow::run()
     progress_->setVisible(true);
     runButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
-    status_->setText(QStringLiteral("正在搜索 %1 个方案…").arg(space_->Count()));
+    status_->setText(toQString(study::SearchingChinese(space_->Count())));
     slices_->start();
 }
 
@@ -483,25 +430,9 @@ void DesignWindow::runSlice()
     QElapsedTimer clock;
     clock.start();
     const std::uint64_t count = space_->Count();
-    // Each slice keeps every candidate of its own that passes, for the
-    // chart; merged, the tally is the one a single pass over the space
-    // gives, since the ranking is a total order.
-    study::DesignSettings sliceSettings = settings_;
-    sliceSettings.best = SliceCandidates;
     while (next_ < count && clock.elapsed() < SliceMilliseconds) {
         const std::uint64_t end = std::min(count, next_ + SliceCandidates);
-        study::DesignTally slice;
-        study::SearchRange(*space_, sliceSettings, next_, end, slice);
-        for (const study::RankedCandidate& candidate : slice.best) {
-            if (points_.size() < MaxChartPoints) {
-                points_.push_back({candidate.depth, candidate.cost});
-            }
-            const auto [cheapest, added] = cheapestByDepth_.try_emplace(candidate.depth, candidate.cost);
-            if (!added) {
-                cheapest->second = std::min(cheapest->second, candidate.cost);
-            }
-        }
-        study::MergeTally(tally_, slice, settings_);
+        study::SearchRangeCharted(*space_, settings_, next_, end, tally_, chart_);
         next_ = end;
     }
     progress_->setValue(static_cast<int>(next_));
@@ -519,7 +450,7 @@ void DesignWindow::cancel()
     const std::uint64_t count = space_->Count();
     // A part of the space has no cheapest candidate of the whole.
     clearResults();
-    status_->setText(QStringLiteral("已取消：搜索了 %1 / %2 个方案，未列出结果。").arg(done).arg(count));
+    status_->setText(toQString(study::CanceledChinese(done, count)));
     emit finished();
 }
 
@@ -530,33 +461,7 @@ void DesignWindow::finish()
     runButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
     rows_ = study::BestRows(*space_, settings_, tally_);
-    QString status = QStringLiteral("搜索了 %1 个方案：%2 个截面不成立，%3 个未通过验算，%4 个通过。")
-                         .arg(tally_.searched)
-                         .arg(tally_.misfits)
-                         .arg(tally_.failing)
-                         .arg(tally_.Passing());
-    if (!rows_.empty()) {
-        status += QStringLiteral("最便宜的是 %1，%2 元/m。")
-                      .arg(joined(space_->SearchedTexts(rows_.front().rank.index)), fixed(rows_.front().rank.cost, 2));
-    } else if (tally_.nearest) {
-        const study::NearMiss& miss = *tally_.nearest;
-        status +=
-            QStringLiteral("没有通过全部验算的方案；最接近的是 %1").arg(joined(space_->SearchedTexts(miss.index)));
-        if (miss.check) {
-            const QString check = toQString(Describe(*miss.check).caption);
-            status +=
-                miss.largest_ratio == std::numeric_limits<double>::infinity()
-                    ? QStringLiteral("（%1无法验算）").arg(check)
-                    : QStringLiteral("（最大比值 %1，%2）").arg(toQString(FormatRatio(miss.largest_ratio)), check);
-        }
-        status += QStringLiteral("。");
-    } else {
-        status += QStringLiteral("没有截面成立的方案。");
-    }
-    if (tally_.Passing() > points_.size()) {
-        status += QStringLiteral("图中画出前 %1 个通过的方案和各 h 的最低造价。").arg(points_.size());
-    }
-    status_->setText(status);
+    status_->setText(toQString(study::FinishedChinese(*space_, tally_, rows_, chart_.points.size())));
     showTable();
     showChart();
     tableButton_->setEnabled(true);
@@ -570,11 +475,11 @@ void DesignWindow::finish()
 void DesignWindow::showTable()
 {
     const auto& axes = space_->Axes();
-    QStringList headers{QStringLiteral("序号")};
+    QStringList headers{toQString(study::RankCaption)};
     for (const study::Sweep& axis : axes) {
         headers.append(toQString(study::VariedCaption(axis)));
     }
-    headers << QStringLiteral("材料造价 (元/m)") << QStringLiteral("用钢量 (kg/m)");
+    headers << toQString(study::CostCaption) << toQString(study::SteelMassCaption);
     table_->setColumnCount(static_cast<int>(headers.size()));
     table_->setHorizontalHeaderLabels(headers);
     table_->setRowCount(static_cast<int>(rows_.size()));
@@ -590,12 +495,9 @@ void DesignWindow::showTable()
         const study::DesignRow& design = rows_[row];
         table_->setItem(r, 0, cell(QString::number(r + 1), true));
         int column = 1;
-        for (const std::string& text : space_->SearchedTexts(design.rank.index)) {
-            // KEY=TEXT: the value alone under its caption.
-            table_->setItem(r, column++, cell(toQString(text.substr(text.find('=') + 1)), true));
+        for (const std::string& text : study::CandidateCells(*space_, design)) {
+            table_->setItem(r, column++, cell(toQString(text), true));
         }
-        table_->setItem(r, column++, cell(fixed(design.rank.cost, 2), true));
-        table_->setItem(r, column, cell(fixed(design.rank.steel_mass, 1), true));
     }
     table_->resizeColumnsToContents();
 }
@@ -608,40 +510,40 @@ void DesignWindow::showChart()
         chart->removeAxis(axis);
         delete axis;
     }
-    if (points_.empty()) {
+    if (chart_.points.empty()) {
         return;
     }
     auto* passing = new QScatterSeries;
-    passing->setName(QStringLiteral("通过验算的方案"));
+    passing->setName(toQString(study::PassingSeriesName));
     passing->setMarkerSize(6);
-    for (const ChartPoint& point : points_) {
+    for (const study::ChartPoint& point : chart_.points) {
         passing->append(point.depth, point.cost);
     }
     auto* cheapest = new QScatterSeries;
-    cheapest->setName(QStringLiteral("各 h 的最低造价"));
+    cheapest->setName(toQString(study::CheapestSeriesName));
     cheapest->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     cheapest->setMarkerSize(11);
-    double low = cheapestByDepth_.begin()->second;
+    double low = chart_.cheapest_by_depth.begin()->second;
     double high = low;
-    for (const auto& [depth, cost] : cheapestByDepth_) {
+    for (const auto& [depth, cost] : chart_.cheapest_by_depth) {
         cheapest->append(depth, cost);
         low = std::min(low, cost);
     }
-    for (const ChartPoint& point : points_) {
+    for (const study::ChartPoint& point : chart_.points) {
         high = std::max(high, point.cost);
     }
     chart->addSeries(passing);
     chart->addSeries(cheapest);
     auto* depthAxis = new QValueAxis;
-    depthAxis->setTitleText(QStringLiteral("截面高度 h (mm)"));
-    const double first = cheapestByDepth_.begin()->first;
-    const double last = cheapestByDepth_.rbegin()->first;
+    depthAxis->setTitleText(toQString(study::DepthAxisTitle));
+    const double first = chart_.cheapest_by_depth.begin()->first;
+    const double last = chart_.cheapest_by_depth.rbegin()->first;
     const double margin = first == last ? 50.0 : (last - first) / 20;
     depthAxis->setRange(first - margin, last + margin);
     depthAxis->setLabelFormat(QStringLiteral("%.0f"));
     depthAxis->applyNiceNumbers();
     auto* costAxis = new QValueAxis;
-    costAxis->setTitleText(QStringLiteral("材料造价 (元/m)"));
+    costAxis->setTitleText(toQString(study::CostCaption));
     const double costMargin = high == low ? 10.0 : (high - low) / 20;
     costAxis->setRange(low - costMargin, high + costMargin);
     costAxis->setLabelFormat(QStringLiteral("%.0f"));
@@ -663,8 +565,7 @@ void DesignWindow::clearResults()
     space_.reset();
     tally_ = {};
     next_ = 0;
-    points_.clear();
-    cheapestByDepth_.clear();
+    chart_ = {};
     rows_.clear();
     table_->clear();
     table_->setRowCount(0);
@@ -727,10 +628,8 @@ void DesignWindow::choose()
             }
         }
     }
-    status_->setText(QStringLiteral("已选用第 %1 个方案（%2），主窗口%3已按其输入重新计算。")
-                         .arg(row + 1)
-                         .arg(joined(space_->SearchedTexts(rows_[static_cast<std::size_t>(row)].rank.index)),
-                              loads ? QStringLiteral("和裂缝、挠度窗口") : QString()));
+    status_->setText(toQString(study::ChosenChinese(static_cast<std::size_t>(row) + 1, *space_,
+                                                    rows_[static_cast<std::size_t>(row)].rank.index, loads)));
 }
 
 std::string DesignWindow::tableCsv() const

@@ -2,12 +2,12 @@
 
 #include <QList>
 #include <QWidget>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "calc/design_checks.h"
+#include "study/design_chart.h"
 #include "study/design_search.h"
 
 class QAction;
@@ -65,12 +65,6 @@ signals:
     void finished();
 
 private:
-    // Where a passing candidate is drawn: h and its cost.
-    struct ChartPoint {
-        double depth = 0.0;
-        double cost = 0.0;
-    };
-
     void runSlice();
     void finish();
     void showTable();
@@ -114,8 +108,7 @@ private:
     CheckTexts checks_;
     study::DesignTally tally_;
     std::uint64_t next_ = 0;
-    std::vector<ChartPoint> points_;
-    std::map<double, double> cheapestByDepth_;
+    study::DesignChart chart_;
     std::vector<study::DesignRow> rows_;
 };
 

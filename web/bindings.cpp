@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 
 #include "calc/decimal_separator.h"
+#include "web/design_session.h"
 #include "web/page_session.h"
 #include "web/study_session.h"
 
@@ -56,6 +57,34 @@ std::string StudyResults(bool canceled)
     return Study().Results(canceled);
 }
 
+srcbeam::web::DesignSession& Design()
+{
+    static srcbeam::web::DesignSession design;
+    return design;
+}
+
+std::string StartDesign(const std::string& requestJson)
+{
+    return Design().Start(requestJson);
+}
+
+// Within the 32 bits of the module's size_t: a space has at most
+// study::MaxCandidates.
+std::size_t ContinueDesign(std::size_t count)
+{
+    return static_cast<std::size_t>(Design().RunNext(count));
+}
+
+std::string CancelDesign()
+{
+    return Design().Cancel();
+}
+
+std::string DesignResults()
+{
+    return Design().Results();
+}
+
 bool SetSeparator(const std::string& character)
 {
     return srcbeam::SetDecimalSeparator(character);
@@ -80,4 +109,9 @@ EMSCRIPTEN_BINDINGS(srcbeam)
     emscripten::function("startStudy", &StartStudy);
     emscripten::function("continueStudy", &ContinueStudy);
     emscripten::function("studyResults", &StudyResults);
+    emscripten::function("designChoices", &srcbeam::web::DesignChoicesJson);
+    emscripten::function("startDesign", &StartDesign);
+    emscripten::function("continueDesign", &ContinueDesign);
+    emscripten::function("cancelDesign", &CancelDesign);
+    emscripten::function("designResults", &DesignResults);
 }
