@@ -64,7 +64,10 @@ public:
     void Read(Input /*input*/, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
     void Stored(StateField /*field*/, double value) override { benchmark::DoNotOptimize(value); }
     void Took(const BranchTaken& branch) override { benchmark::DoNotOptimize(branch.value); }
-    void Stopped(const StopPoint& stop) override { benchmark::DoNotOptimize(stop.message.data()); }
+    void Stopped(const StopPoint& /*stop*/, std::string_view message) override
+    {
+        benchmark::DoNotOptimize(message.data());
+    }
 };
 
 void ObservedCalculation(benchmark::State& bench)

@@ -8,6 +8,11 @@
 //    failing and malformed rows, after checking that both write the same
 //    bytes; rows per second; peak RSS at two row counts (it must not grow
 //    with the count);
+//  - design search: instructions per candidate of srcbeam-calc --design on
+//    one thread against design_floor, the same candidates run by the same
+//    runner with nothing ranked, kept or written; --jobs 2 against --jobs 1
+//    on 1,000,000 candidates in time and processor time, after checking
+//    both write the same bytes; peak RSS at 10,000 and 1,000,000 candidates;
 //  - start-up: process start to the main window shown and painted against a
 //    minimal Qt Widgets program with one Chinese label in the same font
 //    (and, for reference, one Latin label), in time and peak RSS, on the
@@ -277,6 +282,71 @@ void Batch(const std::string& calc, const std::string& floor, long rows)
     }
 }
 
+// The worked example searched for the cheapest beam that carries the design
+// actions and loads, over the inputs given.
+std::vector<std::string> DesignCommand(const std::string& program, const std::vector<std::string>& searched,
+                                       const char* jobs)
+{
+    // as and as' are left to the placement rule, as a designer leaves them.
+    std::vector<std::string> command{
+        program, "--decimal-separator=.", "--design",         "--jobs", jobs,     "hs=400", "bs=200", "tf=14",
+        "tw=10", "design-moment=500",     "design-shear=700", "ms=200", "ml=150", "span=6"};
+    command.insert(command.end(), searched.begin(), searched.end());
+    return command;
+}
+
+void DesignSearch(const std::string& calc, const std::string& floor)
+{
+    const std::string dir = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
+    const std::string log = dir + "/srcbeam-bench-design-callgrind.log";
+    // 3,000 candidates against 3 (one depth, where all pass, so that the
+    // search ends with status 0): the difference is 2,997 candidates, for the
+    // search and for its floor, which runs the same ones.
+    const std::vector<std::string> counted{"h=500:1499:1", "b=300", "bottom-diameter=16,20,25"};
+    const std::vector<std::string> few{"h=1200:1200:1", "b=300", "bottom-diameter=16,20,25"};
+    const auto floor_command = [&floor](const char* runs, const std::vector<std::string>& searched) {
+        std::vector<std::string> command = DesignCommand(floor, searched, "1");
+        // design_floor takes the run count and the keys, without the options.
+        command.erase(command.begin() + 1, command.begin() + 5);
+        command.insert(command.begin() + 1, runs);
+        return command;
+    };
+    const double search =
+        InstructionsPerRow(DesignCommand(calc, counted, "1"), DesignCommand(calc, few, "1"), 3000 - 3, log);
+    const double calculations =
+        InstructionsPerRow(floor_command("3000", counted), floor_command("3", counted), 3000 - 3, log);
+    Ratio("design search instr/candidate", search, calculations, 1.2, "Ir");
+    std::remove(log.c_str());
+
+    // 1,000 depths × 200 widths × 5 bar counts; a tenth of a per cent of it
+    // for the memory at a small count.
+    const std::vector<std::string> million{"h=500:1499:1", "b=250:449:1", "bottom-count=2:6"};
+    const std::vector<std::string> ten_thousand{"h=500:1499:1", "b=300:309:1", "bottom-count=4"};
+    const std::string one_out = dir + "/srcbeam-bench-design-1.csv";
+    const std::string two_out = dir + "/srcbeam-bench-design-2.csv";
+    const std::string one_err = dir + "/srcbeam-bench-design-1.err";
+    const std::string two_err = dir + "/srcbeam-bench-design-2.err";
+    (void)Run(DesignCommand(calc, million, "1"), one_out.c_str(), 0, one_err.c_str());
+    (void)Run(DesignCommand(calc, million, "2"), two_out.c_str(), 0, two_err.c_str());
+    if (!SameBytes(one_out, two_out) || !SameBytes(one_err, two_err)) {
+        std::fprintf(stderr, "the design search on two threads wrote other bytes than on one\n");
+        std::exit(1);
+    }
+    for (const std::string& path : {one_out, two_out, one_err, two_err}) {
+        std::remove(path.c_str());
+    }
+    const std::vector<Measurement> timed =
+        Alternate({DesignCommand(calc, million, "1"), DesignCommand(calc, million, "2")}, 3);
+    const Measurement small = Alternate({DesignCommand(calc, ten_thousand, "2")}, 1).front();
+    std::printf(
+        "design search: 1,000,000 candidates, same bytes on 1 and 2 threads; 1 thread %.2f s, 2 threads %.2f s\n",
+        timed[0].seconds, timed[1].seconds);
+    Ratio("design --jobs 2 time", timed[1].seconds, timed[0].seconds, 1 / 1.8, "s");
+    Ratio("design --jobs 2 CPU time", timed[1].processor_seconds, timed[0].processor_seconds, std::nullopt, "s");
+    Ratio("design RSS growth", static_cast<double>(timed[1].peak_rss_kib), static_cast<double>(small.peak_rss_kib), 1.1,
+          "KiB");
+}
+
 // An X server of our own on a free display, ready when it has written its
 // display number.
 class Xvfb {
@@ -422,13 +492,15 @@ void AgainstPrevious(const std::string& old_calc, const std::string& calc, const
 
 int main(int argc, char* argv[])
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: process_bench SRCBEAM_CALC BATCH_FLOOR STARTUP_PROBE STARTUP_FLOOR ROWS\n");
+    if (argc != 7) {
+        std::fprintf(stderr,
+                     "usage: process_bench SRCBEAM_CALC BATCH_FLOOR DESIGN_FLOOR STARTUP_PROBE STARTUP_FLOOR ROWS\n");
         return 2;
     }
     // Each figure as soon as it is known, in order with the children's output.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Batch(argv[1], argv[2], std::atol(argv[5]));
+    Batch(argv[1], argv[2], std::atol(argv[6]));
+    DesignSearch(argv[1], argv[3]);
     // make bench OLD=PATH: a build of the previous landed commit, its
     // srcbeam-calc or the build directory holding it.
     if (const char* old = std::getenv("SRCBEAM_BENCH_OLD"); old != nullptr && *old != '\0') {
@@ -441,7 +513,7 @@ int main(int argc, char* argv[])
     }
 
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Startup("offscreen", argv[3], argv[4]);
+    Startup("offscreen", argv[4], argv[5]);
 
     const Xvfb server;
     if (server.Display().empty()) {
@@ -450,6 +522,6 @@ int main(int argc, char* argv[])
     }
     setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    Startup("Xvfb", argv[3], argv[4]);
+    Startup("Xvfb", argv[4], argv[5]);
     return 0;
 }

@@ -43,13 +43,12 @@ struct BranchTaken {
 };
 
 // Where a run stopped: the quantity it was computing (none while it read a
-// text that is stored nowhere as a double), the input it was reading, if
-// any, and the message of the error.
+// text that is stored nowhere as a double) and the input it was reading, if
+// any.
 struct StopPoint {
     Calculation calculation = Calculation::Capacity;
     std::optional<StateField> step;
     std::optional<Input> input;
-    std::string message;
 };
 
 class CalculationObserver {
@@ -57,7 +56,9 @@ public:
     virtual void Read(Input input, std::string_view text) = 0;
     virtual void Stored(StateField field, double value) = 0;
     virtual void Took(const BranchTaken& branch) = 0;
-    virtual void Stopped(const StopPoint& stop) = 0;
+    // The message of the error is the error's own, valid during the call: it
+    // may quote a whole long text.
+    virtual void Stopped(const StopPoint& stop, std::string_view message) = 0;
 
 protected:
     CalculationObserver() = default;

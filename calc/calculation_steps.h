@@ -38,8 +38,9 @@ public:
         try {
             std::forward<Body>(body)();
         } catch (const Exception& error) {
-            observer_->Stopped({calculation_, step_ != nullptr ? std::optional(step_) : std::nullopt,
-                                error.FailedInput(), error.Message()});
+            observer_->Stopped(
+                {calculation_, step_ != nullptr ? std::optional(step_) : std::nullopt, error.FailedInput()},
+                error.Message());
             throw;
         }
     }

@@ -58,7 +58,12 @@ void RunCapacity(TBeamState& s, const InputSource& inputs, ResultSink& results, 
         step.At(&TBeamState::Fa);
         const auto strength = LookUpSteelStrength(s.SteelGrade, s.PlateThickness);
         if (!strength) {
-            throw EConvertError("'" + s.SteelGrade + "' is not a valid steel grade", Input::SteelGrade);
+            std::string message;
+            message.reserve(s.SteelGrade.size() + 32);
+            message += '\'';
+            message += s.SteelGrade;
+            message += "' is not a valid steel grade";
+            throw EConvertError(std::move(message), Input::SteelGrade);
         }
         step.Set(&TBeamState::Fa, *strength);
 

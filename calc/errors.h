@@ -14,10 +14,14 @@ namespace srcbeam {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message, std::optional<Input> input = std::nullopt)
-        : std::runtime_error(message), message_(message), input_(input)
+    // The message is held once, here; what() reads it too, so that a message
+    // quoting a long text is not copied again.
+    explicit Exception(std::string message, std::optional<Input> input = std::nullopt)
+        : std::runtime_error(std::string()), message_(std::move(message)), input_(input)
     {
     }
+
+    [[nodiscard]] const char* what() const noexcept override { return message_.c_str(); }
 
     // The whole message; unlike what(), it keeps a NUL byte of a quoted text.
     [[nodiscard]] const std::string& Message() const noexcept { return message_; }

@@ -242,7 +242,7 @@ Ext ReadNumericField(std::string_view text)
         message += '\'';
         message += text;
         message += "' is not a valid floating point value";
-        throw EConvertError(message);
+        throw EConvertError(std::move(message));
     }
     return value;
 }

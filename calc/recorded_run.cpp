@@ -91,10 +91,10 @@ void RecordingRun::Took(const BranchTaken& branch)
     }
 }
 
-void RecordingRun::Stopped(const StopPoint& stop)
+void RecordingRun::Stopped(const StopPoint& stop, std::string_view message)
 {
     record_.stop = stop;
-    record_.error = ErrorBoxText(stop.message);
+    record_.error = ErrorBoxText(message);
     record_.error_input = stop.input;
 }
 

@@ -55,7 +55,7 @@ public:
     void Read(Input input, std::string_view text) override;
     void Stored(StateField field, double value) override;
     void Took(const BranchTaken& branch) override;
-    void Stopped(const StopPoint& stop) override;
+    void Stopped(const StopPoint& stop, std::string_view message) override;
 
 private:
     ResultSink& results_;

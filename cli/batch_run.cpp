@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -217,9 +218,40 @@ bool HasCheckColumn(const std::vector<CaseColumn>& columns)
 // What a thread running blocks keeps: its formatter, and where the formatter's
 // bytes go for the block in hand.
 struct ThreadRows {
-    std::string* into = nullptr;
+    BlockResult* into = nullptr;
+    std::string_view block;  // the bytes of the block in hand
     std::unique_ptr<BatchOutput> output;
+
+    // A huge input cell echoed as read stays in the block, which outlives the
+    // result, instead of being copied into it.
+    void Take(std::string_view bytes) const
+    {
+        constexpr std::size_t LongEcho = std::size_t{64} * 1024;
+        const std::less_equal<const char*> before;
+        if (bytes.size() >= LongEcho && before(block.data(), bytes.data()) &&
+            before(bytes.data() + bytes.size(), block.data() + block.size())) {
+            into->echoed.push_back({into->output.size(), bytes});
+        } else {
+            into->output += bytes;
+        }
+    }
 };
+
+// Hands a block's result to output in order: its text with the echoed runs
+// of the block between.
+void AppendResult(BatchOutput& output, const BlockResult& result)
+{
+    const std::string_view text = result.output;
+    std::size_t from = 0;
+    for (const BlockResult::Echo& echo : result.echoed) {
+        if (echo.at > from) {
+            output.Append(text.substr(from, echo.at - from));
+        }
+        output.Append(echo.bytes);
+        from = echo.at;
+    }
+    output.Append(text.substr(from));
+}
 
 class Batch {
 public:
@@ -256,12 +288,14 @@ public:
             // with its buffer from block to block, into the result of the
             // block in hand.
             auto rows = std::make_shared<ThreadRows>();
-            rows->output = output_.ForRows([into = &rows->into](std::string_view bytes) { **into += bytes; });
+            rows->output =
+                output_.ForRows([thread_rows = rows.get()](std::string_view bytes) { thread_rows->Take(bytes); });
             return [&runner, source, rows](const CsvBlock& block, BlockResult& result) {
                 // The floating-point state is each thread's own: every block
                 // starts from the environment the program sets at start-up.
                 ResetFloatingPointEnvironment();
-                rows->into = &result.output;
+                rows->into = &result;
+                rows->block = block.bytes;
                 try {
                     ReadCsvBlock(block, source, [&](CsvRecord& row) {
                         if (runner.Run(row, *rows->output)) {
@@ -275,7 +309,7 @@ public:
             };
         };
         RunBlocksInOrder(blocks, options_.jobs, make_work, [this](BlockResult& result) {
-            output_.Append(result.output);
+            AppendResult(output_, result);
             any_failed_ = any_failed_ || result.any_failed;
             if (result.error) {
                 std::rethrow_exception(result.error);

@@ -24,6 +24,7 @@ struct Task {
 void Clear(BlockResult& result)
 {
     result.output.clear();
+    result.echoed.clear();
     result.any_failed = false;
     result.error = nullptr;
 }
@@ -112,8 +113,8 @@ void RunBlocksInOrder(CsvBlockReader& blocks, std::size_t threads, const MakeBlo
         while (std::optional<CsvBlock> block = blocks.Next()) {
             Clear(result);
             work(*block, result);
-            blocks.Recycle(std::move(block->bytes));
             done(result);
+            blocks.Recycle(std::move(block->bytes));
         }
         return;
     }
@@ -148,8 +149,8 @@ void RunBlocksInOrder(CsvBlockReader& blocks, std::size_t threads, const MakeBlo
         pool.WaitFor(*started.front());
         std::unique_ptr<Task> task = std::move(started.front());
         started.pop_front();
-        blocks.Recycle(std::move(task->block.bytes));
         done(task->result);
+        blocks.Recycle(std::move(task->block.bytes));
         finished.push_back(std::move(task));
     }
 }

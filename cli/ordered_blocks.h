@@ -8,6 +8,8 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/csv_blocks.h"
 
@@ -17,6 +19,15 @@ namespace srcbeam::cli {
 // and the error that ended its reading, to be raised after its rows.
 struct BlockResult {
     std::string output;
+    // Long runs of the block's own bytes in the output (an input cell echoed
+    // as read), kept as views of the block rather than copied: each goes
+    // after the first `at` bytes of output. Valid until the block's bytes go
+    // back to the reader, after the result is done.
+    struct Echo {
+        std::size_t at = 0;
+        std::string_view bytes;
+    };
+    std::vector<Echo> echoed;
     bool any_failed = false;
     std::exception_ptr error;
 };

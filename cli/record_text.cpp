@@ -17,6 +17,11 @@ std::optional<std::string> ErrorText(const BeamRecord& record)
         return std::nullopt;
     }
     if (stopped->error_input) {
+        // The text given, not a copy of it: it may be a whole long cell.
+        const std::optional<std::string>& given = record.beam.inputs.Given(*stopped->error_input);
+        if (given) {
+            return ReadableError(*stopped->error, *given);
+        }
         return ReadableError(*stopped->error, record.beam.inputs.Text(*stopped->error_input));
     }
     return stopped->error;

@@ -28,23 +28,16 @@ void CsvWriter::Field(std::string_view text)
     }
     row_started_ = true;
     if (!NeedsQuotes(text)) {
-        if (text.size() >= WriteBlockSize) {
-            // A huge field goes out as it is, not through a copy.
-            sink_(buffer_);
-            buffer_.clear();
-            sink_(text);
-        } else {
-            buffer_ += text;
-        }
+        Put(text);
         return;
     }
     buffer_ += '"';
     for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
-        buffer_ += text.substr(0, quote + 1);
+        Put(text.substr(0, quote + 1));
         buffer_ += '"';
         text.remove_prefix(quote + 1);
     }
-    buffer_ += text;
+    Put(text);
     buffer_ += '"';
 }
 
@@ -54,7 +47,19 @@ void CsvWriter::Fields(std::string_view joined)
         buffer_ += ',';
     }
     row_started_ = true;
-    buffer_ += joined;
+    Put(joined);
+}
+
+void CsvWriter::Put(std::string_view text)
+{
+    if (text.size() < WriteBlockSize) {
+        buffer_ += text;
+        return;
+    }
+    // A huge text goes out as it is, not through a copy.
+    sink_(buffer_);
+    buffer_.clear();
+    sink_(text);
 }
 
 void CsvWriter::EndRow()

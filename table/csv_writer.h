@@ -30,6 +30,10 @@ public:
     void Finish();
 
 private:
+    // Appends text to the row; a huge one is handed to the sink as it is,
+    // after what is buffered, so that it is never copied.
+    void Put(std::string_view text);
+
     Sink sink_;
     std::string buffer_;
     bool row_started_ = false;

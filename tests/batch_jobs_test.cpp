@@ -23,7 +23,8 @@ namespace {
 using namespace cli;
 
 const std::string Header = "h,b,hs,bs,tf,tw,as,as-prime,bottom-count,ms,ml,span,member";
-const std::string Good = "600,300,400,200,14,10,100,100,4,200,150,6,B1";
+const std::string Unnamed = "600,300,400,200,14,10,100,100,4,200,150,6";
+const std::string Good = Unnamed + ",B1";
 
 std::string Semicolons(std::string text)
 {
@@ -59,6 +60,18 @@ std::vector<AwkwardInput> AwkwardInputs()
          "\xEF\xBB\xBF\r\n\n" + Semicolons(Header) + "\r\n" + Semicolons(Good) + ";\"a;b\r\nc\"\r\n" + "6\"00;300\n" +
              "\"600,5\";\"300\";\"\"\"\"\r\n" + Semicolons(Good) + "\n"},
         {"a header with commas and semicolons", "h;b,hs\n600;300,400\n\"a;b\",c\n"},
+        // Lines whose quotes all close on them are split without libcsv;
+        // the others go to it. Both must read what libcsv reads.
+        {"quoted fields closing on their line",
+         h + "\"\",\"\"\"\"\",\"a\"\"\"\"b\"\"\",\"\",\n\"600\"\r\n,\"\"\r\n\"x\",\"\"\"\"\"\"\n" + Good + ",\"" +
+             std::string(200, 'q') + "\"\n"},
+        {"quotes that do not close on their line or stray after a closing one",
+         h + "\"\"\"\n\"\n\"a\"\"\r\n\",\"\"\"\n\"a\" ,b\n\"a\"\"x\"y\n1,\"2\"3\n" + Good + "\n"},
+        // Cells long enough that the threads echo them from the block
+        // instead of copying them into their output.
+        {"long cells, quoted and not", h + Unnamed + ",\"" + std::string(70000, 'm') + ",x\"\r\n" + Unnamed + "," +
+                                           std::string(70000, 'n') + "\r\n" + Unnamed + ",\"" +
+                                           std::string(70000, 'o') + "\"\"\"\"\n" + Good + "\n"},
     };
 }
 

@@ -105,7 +105,7 @@ TEST(RunRecord, StopsNameTheirStepAndInput)
         EXPECT_EQ(stopped->calculation, c.calculation) << c.text;
         EXPECT_EQ(stopped->stop->step, c.step) << c.text;
         EXPECT_EQ(stopped->stop->input, c.stoppedInput) << c.text;
-        EXPECT_EQ(stopped->stop->message, c.message) << c.text;
+        EXPECT_EQ(stopped->error, c.message + ".") << c.text;
     }
 }
 
