@@ -163,11 +163,8 @@ private:
                                         " is longer than " + std::to_string(MaxRowBytes) + " bytes; lines from " +
                                         std::to_string(record_start_) + " on not checked");
                 }
-                const bool whole_line = split_plain_lines_ && starts_record && ends_line;
-                if (whole_line && part.find('"') == std::string_view::npos) {
+                if (split_plain_lines_ && starts_record && ends_line && part.find('"') == std::string_view::npos) {
                     SplitPlainLine(part);
-                } else if (whole_line && SplitQuotedLine(part)) {
-                    // Read without libcsv and without a copy of its fields.
                 } else if (!Parse(part)) {
                     skipping_ = !ends_line;
                 }
@@ -200,86 +197,6 @@ private:
             record_.plain_line = line;
         }
         Hand(record_start_, line_, {});
-    }
-
-    // A whole line whose quoted fields all close on it, each followed by a
-    // delimiter or the line end, and whose other fields hold no quote: its
-    // fields as libcsv would read them. A quoted field is a view of the line
-    // unless it holds doubled quotes, which are undoubled into field_text_.
-    // Returns false, having handed nothing on, for any other line (a stray
-    // quote, a field going on past the line end), which libcsv then reads.
-    bool SplitQuotedLine(std::string_view line)
-    {
-        while (line.back() == '\n' || line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.find("\"\"") != std::string_view::npos) {
-            // Undoubled texts are never longer than the line: views of
-            // field_text_ stay valid while it is filled.
-            field_text_.reserve(line.size());
-        }
-        std::size_t at = 0;
-        for (;;) {
-            std::string_view field;
-            if (at < line.size() && line[at] == '"') {
-                std::size_t close = at + 1;
-                bool doubled = false;
-                for (;;) {
-                    close = line.find('"', close);
-                    if (close == std::string_view::npos) {
-                        return Abandon();
-                    }
-                    if (close + 1 < line.size() && line[close + 1] == '"') {
-                        doubled = true;
-                        close += 2;
-                        continue;
-                    }
-                    break;
-                }
-                field = line.substr(at + 1, close - at - 1);
-                at = close + 1;
-                if (at < line.size() && line[at] != delimiter_) {
-                    return Abandon();
-                }
-                if (doubled) {
-                    field = Undoubled(field);
-                }
-            } else {
-                const std::size_t end = std::min(line.find(delimiter_, at), line.size());
-                field = line.substr(at, end - at);
-                if (field.find('"') != std::string_view::npos) {
-                    return Abandon();
-                }
-                at = end;
-            }
-            record_.fields.push_back(field);
-            if (at == line.size()) {
-                break;
-            }
-            ++at;  // past the delimiter
-        }
-        Hand(record_start_, line_, {});
-        return true;
-    }
-
-    bool Abandon()
-    {
-        record_.fields.clear();
-        field_text_.clear();
-        return false;
-    }
-
-    // A quoted field's text with each doubled quote made one, appended to
-    // field_text_.
-    std::string_view Undoubled(std::string_view quoted)
-    {
-        const std::size_t start = field_text_.size();
-        for (std::size_t quote = quoted.find('"'); quote != std::string_view::npos; quote = quoted.find('"')) {
-            field_text_.append(quoted.substr(0, quote + 1));
-            quoted.remove_prefix(quote + 2);
-        }
-        field_text_.append(quoted);
-        return std::string_view(field_text_).substr(start);
     }
 
     // Returns false when the part is malformed; its record has then been
