@@ -1,5 +1,8 @@
 #include "calc/problem_text.h"
 
+#include <algorithm>
+
+#include "calc/decimal_separator.h"
 #include "calc/materials.h"
 
 namespace srcbeam {
@@ -18,7 +21,7 @@ std::string CaptionOf(const CaseField& field)
 
 std::string ChineseQuoted(std::string_view text)
 {
-    return "“" + std::string(text) + "”";
+    return "“" + MessageExcerpt(text) + "”";
 }
 
 std::string Lines(const Problem& problem)
@@ -82,6 +85,17 @@ std::string QuotedWhole(std::string_view text)
 }
 
 }  // namespace
+
+std::string MessageExcerpt(std::string_view text)
+{
+    constexpr int longest = 64;
+    std::size_t end = 0;
+    for (int count = 0; count < longest && end < text.size(); ++count) {
+        // A byte that begins no well-formed character counts as one.
+        end += std::max<std::size_t>(1, Utf8CharacterLength(text.substr(end)));
+    }
+    return end < text.size() ? std::string(text.substr(0, end)) + "…" : std::string(text);
+}
 
 std::string ChineseText(const Problem& problem)
 {
