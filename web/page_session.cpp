@@ -4,8 +4,10 @@
 
 #include "beamfile/beam_file.h"
 #include "beamfile/file_texts_problem.h"
+#include "calc/beam_case.h"
 #include "calc/beam_record.h"
 #include "calc/changed_inputs.h"
+#include "calc/cover_placement.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/errors.h"
@@ -13,7 +15,8 @@
 #include "calc/problem_text.h"
 #include "calc/serviceability.h"
 #include "calc/title_block.h"
-#include "sheet/sheet_html.h"
+#include "sections/designation.h"
+#include "sections/section_inputs.h"
 #include "sheet/sheet_model.h"
 #include "web/printable_sheet.h"
 
@@ -194,7 +197,12 @@ std::string TablesJson()
          {Environment::One, Environment::TwoA, Environment::TwoB, Environment::ThreeA, Environment::ThreeB}) {
         environments.push_back(EnvironmentName(environment));
     }
+    json sections = json::array();
+    for (const sections::SteelSection& section : sections::SectionTable()) {
+        sections.push_back({{"designation", section.designation}, {"mass", section.mass_text}});
+    }
     return Dump({{"inputs", inputs},
+                 {"sections", sections},
                  {"results", results},
                  {"checkInputs", checkInputs},
                  {"checks", checks},
@@ -206,11 +214,58 @@ std::string TablesJson()
                  {"largestFileSize", beamfile::LargestFileSize}});
 }
 
+std::string CompleteConcreteGrade(const std::string& text)
+{
+    const auto position = CompletedConcreteGrade(text);
+    return position ? std::string(ConcreteGrades[static_cast<std::size_t>(*position)].name) : text;
+}
+
+std::string SectionInputsJson(const std::string& designation, const std::string& textsJson)
+{
+    InputTexts texts = ReadInputTexts(ParseObject(textsJson));
+    try {
+        sections::SetSectionInputs(texts, sections::FindSection(designation));
+    } catch (const sections::SectionError& error) {
+        // As a beam file's section is refused.
+        return Dump({{"error", "型钢截面：" + error.Chinese()}});
+    }
+    json inputs = json::object();
+    for (const Input input : sections::SectionInputs) {
+        inputs[std::string(Describe(input).key)] = texts.Text(input);
+    }
+    // Covers left empty are placed as a study's point or a beam file places
+    // them, so that the section fits the depth.
+    const CoverPlacement placed = PlaceCovers(texts);
+    for (const auto& [input, set] : {std::pair{Input::TensionFlangeCover, placed.tension},
+                                     std::pair{Input::CompressionFlangeCover, placed.compression}}) {
+        if (set) {
+            inputs[std::string(Describe(input).key)] = texts.Text(input);
+        }
+    }
+    return Dump({{"inputs", inputs}});
+}
+
 std::string PageSession::Calculate(const std::string& window, const std::string& textsJson)
 {
-    const InputTexts texts = ReadInputTexts(ParseObject(textsJson));
+    InputTexts texts = ReadInputTexts(ParseObject(textsJson));
     ResultRecord written;
     std::optional<std::string> error;
+    // The grade field completes as the windows' grade box does; a text that
+    // names no grade is refused rather than taking the first row's values.
+    const std::string concrete = texts.Text(Input::ConcreteGrade);
+    const auto grade = CompletedConcreteGrade(concrete);
+    if (window != "crack" && !grade) {
+        error = ChineseText(UnknownConcreteGrade(concrete));
+        runs_.capacity.reset();
+        runs_.serviceability.reset();
+        capacity_ = Part{written, error};
+        serviceability_ = Part{};
+        serviceabilityRun_ = false;
+        return Dump({{"results", json::object()}, {"error", *error}});
+    }
+    if (grade) {
+        texts.Set(Input::ConcreteGrade, std::string(ConcreteGrades[static_cast<std::size_t>(*grade)].name));
+    }
     try {
         if (window == "crack") {
             RecordServiceability(state_, ServiceabilityInputs(texts, state_), written, runs_.serviceability);
@@ -244,8 +299,14 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
         return Dump({{"error", ChineseText(problem)},
                      {"errorInput", problem.field ? std::string(KeyOf(*problem.field)) : std::string()}});
     }
+    // Nothing to check before the main window has calculated: no zeros of an
+    // empty state, no 计算出错.
+    if (!runs_.capacity && !capacity_.error) {
+        return Dump({{"error", ChecksBeforeRunText}, {"errorInput", ""}});
+    }
     // What the two windows show: the capacity run's results and the
-    // serviceability run's since; the error of the run that stopped.
+    // serviceability run's since; the error of the run that stopped, the
+    // capacity run's first, as the serviceability run reads its state.
     BeamOutcome outcome;
     for (const Part* part : {&capacity_, &serviceability_}) {
         for (const ResultInfo& info : ResultTable) {
@@ -254,7 +315,7 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
             }
         }
     }
-    outcome.error = serviceability_.error ? serviceability_.error : capacity_.error;
+    outcome.error = capacity_.error ? capacity_.error : serviceability_.error;
     const RunRecord* capacity = runs_.capacity ? &*runs_.capacity : nullptr;
     const CheckReport report =
         EvaluateChecks(settings, {outcome, serviceabilityRun_, state_.Span, SectionMisfitOf(state_, capacity)});
@@ -293,7 +354,7 @@ std::string PageSession::Sheet(const std::string& titleJson, const std::string& 
               [&](const TitleFieldInfo& info, std::string text) { title.Set(info.field, std::move(text)); });
     const sheet::SheetSource source{title, settings, state_, *runs_.capacity,
                                     runs_.serviceability ? &*runs_.serviceability : nullptr};
-    return Dump({{"html", PrintableSheet(sheet::RenderHtml(sheet::BuildSheet(source)))}});
+    return Dump({{"html", PrintableSheet(sheet::BuildSheet(source))}});
 }
 
 std::string RunBeamJson(const std::string& textsJson)
