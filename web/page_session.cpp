@@ -275,6 +275,14 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
         }
     } catch (const Exception& failure) {
         error = ErrorBoxText(failure.Message());
+        // The text it quotes is cut to its beginning, as every message of
+        // the page quotes at most 64 characters: a file's field may be huge.
+        if (const auto input = failure.FailedInput()) {
+            const std::string text = texts.Text(*input);
+            if (const auto at = error->find(text); !text.empty() && at != std::string::npos) {
+                error->replace(at, text.size(), MessageExcerpt(text));
+            }
+        }
     }
     // A new section makes the serviceability results of the old one stale,
     // as a new run of the main window does in the desktop program.

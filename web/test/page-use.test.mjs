@@ -188,6 +188,8 @@ test('a file’s problem quotes at most 64 characters of any text, in Chinese', 
     [JSON.stringify({ ...head, inputs: { [huge]: '1' } }), /^quoted\.srcbeam，第 1 行：计算输入中有未知的项“x{64}…”。$/],
     [JSON.stringify({ ...head, 'decimal-separator': huge }), /小数点符号应为一个字符，而不是“x{64}…”。$/],
     [JSON.stringify({ ...head, format: huge }), /文件格式标记为“x{64}…”。$/],
+    // Read well, then calculated: the error box quotes the field's beginning.
+    [JSON.stringify({ ...head, inputs: { h: huge } }), /^'x{64}…' is not a valid floating point value\.$/],
   ];
   const page = await openPage(browser.context, pageUrl);
   const file = path.join(dir, 'quoted.srcbeam');
