@@ -53,7 +53,8 @@ void ReadTexts(const json& object, const Table& table, Set set)
 InputTexts ReadInputTexts(const json& object)
 {
     InputTexts texts;
-    ReadTexts(object, InputTable, [&](const InputInfo& info, std::string text) { texts.Set(info.input, text); });
+    ReadTexts(object, InputTable,
+              [&](const InputInfo& info, std::string text) { texts.Set(info.input, std::move(text)); });
     return texts;
 }
 

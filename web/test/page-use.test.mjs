@@ -281,6 +281,7 @@ test('a standard section picked sets hs, bs, tw and tf; the study’s lightest s
   const lightest = await page.textContent('#study-table tr.passing td');
   assert.match(await page.textContent('#study-status'), new RegExp('最轻的满足截面 ' + lightest));
   assert.equal(await page.textContent('#study-use'), '选用 ' + lightest);
+  await page.screenshot({ path: path.join(webBuild, 'page-section-use.png') });
   await page.click('#study-use');
   const [, ...numbers] = lightest.split(/[^0-9.]+/);
   assert.deepEqual(await dimensions(), numbers);
