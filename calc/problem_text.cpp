@@ -113,6 +113,13 @@ std::string ChineseText(const Problem& problem)
     return text;
 }
 
+std::string ChecksAfterStopText(std::string_view errorText, std::optional<Input> input)
+{
+    const std::string where = input ? "主窗口的计算在读取" + std::string(Describe(*input).caption) + "时中止"
+                                    : std::string("主窗口的计算中止");
+    return where + "，无法验算：" + std::string(errorText);
+}
+
 std::optional<std::string> CheckProblemText(const Problem& problem)
 {
     const std::string key = problem.field ? std::string(KeyOf(*problem.field)) : std::string();

@@ -30,6 +30,10 @@ inline constexpr std::string_view SheetBeforeRunText = "请先在主窗口中按
 // The design checks asked for before the main window has calculated.
 inline constexpr std::string_view ChecksBeforeRunText = "请先在主窗口中按“计算”，设计验算针对最近一次计算的截面。";
 
+// The design checks after the capacity run stopped: which input it was
+// reading, when it was reading one, and the error box's text.
+[[nodiscard]] std::string ChecksAfterStopText(std::string_view errorText, std::optional<Input> input);
+
 // The English sentence for a problem of a check text (not a number, too
 // large, negative, not positive, no environment class); none for other kinds.
 [[nodiscard]] std::optional<std::string> CheckProblemText(const Problem& problem);

@@ -251,6 +251,7 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
     InputTexts texts = ReadInputTexts(ParseObject(textsJson));
     ResultRecord written;
     std::optional<std::string> error;
+    std::optional<Input> errorInput;
     // The grade field completes as the windows' grade box does; a text that
     // names no grade is refused rather than taking the first row's values.
     const std::string concrete = texts.Text(Input::ConcreteGrade);
@@ -259,7 +260,7 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
         error = ChineseText(UnknownConcreteGrade(concrete));
         runs_.capacity.reset();
         runs_.serviceability.reset();
-        capacity_ = Part{written, error};
+        capacity_ = Part{written, error, Input::ConcreteGrade};
         serviceability_ = Part{};
         serviceabilityRun_ = false;
         return Dump({{"results", json::object()}, {"error", *error}});
@@ -276,6 +277,7 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
         }
     } catch (const Exception& failure) {
         error = ErrorBoxText(failure.Message());
+        errorInput = failure.FailedInput();
         // The text it quotes is cut to its beginning, as every message of
         // the page quotes at most 64 characters: a file's field may be huge.
         if (const auto input = failure.FailedInput()) {
@@ -288,10 +290,10 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
     // A new section makes the serviceability results of the old one stale,
     // as a new run of the main window does in the desktop program.
     if (window == "crack") {
-        serviceability_ = Part{written, error};
+        serviceability_ = Part{written, error, errorInput};
         serviceabilityRun_ = true;
     } else {
-        capacity_ = Part{written, error};
+        capacity_ = Part{written, error, errorInput};
         serviceability_ = Part{};
         serviceabilityRun_ = false;
     }
@@ -313,9 +315,15 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
     if (!runs_.capacity && !capacity_.error) {
         return Dump({{"error", ChecksBeforeRunText}, {"errorInput", ""}});
     }
+    // After a capacity run that stopped, nothing of the section can be
+    // checked: which input stopped it, never a verdict on a half state.
+    if (capacity_.error) {
+        return Dump(
+            {{"error", ChecksAfterStopText(*capacity_.error, capacity_.errorInput)},
+             {"errorInput", capacity_.errorInput ? std::string(Describe(*capacity_.errorInput).key) : std::string()}});
+    }
     // What the two windows show: the capacity run's results and the
-    // serviceability run's since; the error of the run that stopped, the
-    // capacity run's first, as the serviceability run reads its state.
+    // serviceability run's since; the error of the serviceability run.
     BeamOutcome outcome;
     for (const Part* part : {&capacity_, &serviceability_}) {
         for (const ResultInfo& info : ResultTable) {
@@ -324,7 +332,7 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
             }
         }
     }
-    outcome.error = capacity_.error ? capacity_.error : serviceability_.error;
+    outcome.error = serviceability_.error;
     const RunRecord* capacity = runs_.capacity ? &*runs_.capacity : nullptr;
     const CheckReport report =
         EvaluateChecks(settings, {outcome, serviceabilityRun_, state_.Span, SectionMisfitOf(state_, capacity)});

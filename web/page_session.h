@@ -63,6 +63,7 @@ private:
     struct Part {
         ResultRecord results;
         std::optional<std::string> error;
+        std::optional<Input> errorInput;  // the input it was reading when it stopped
     };
 
     TBeamState state_;

@@ -53,14 +53,15 @@ async function results(page) {
 const isOpen = (page, id) => page.locator('#' + id).evaluate((dialog) => dialog.open);
 
 test('a capacity run that fails stops there: no second window, no 满足, the error box in front with the real cause', async (t) => {
+  const stopped = "主窗口的计算在读取截面宽度时中止，无法验算：'3OO' is not a valid floating point value.";
   await t.test('a link followed in a fresh tab', async () => {
     const hash = new URLSearchParams({ ...workedMain, b: '3OO', ...workedCrack, 'design-moment': '500' });
     const page = await openPage(browser.context, pageUrl + '#' + hash);
     assert.ok(await isOpen(page, 'error-box'));
     assert.equal(await page.textContent('#error-text'), "'3OO' is not a valid floating point value.");
     assert.deepEqual(await results(page), { bending: '', shear: '', crack: '', stiffness: '', deflection: '' });
-    assert.notEqual(await page.textContent('#verdict'), '满足');
-    assert.doesNotMatch(await page.textContent('#conclusion'), /均满足/);
+    assert.equal(await page.textContent('#verdict'), stopped);
+    assert.equal(await page.textContent('#conclusion'), '');
     await page.close();
   });
   await t.test('先计算 asked for the sheet', async () => {
@@ -73,7 +74,8 @@ test('a capacity run that fails stops there: no second window, no 满足, the er
     assert.ok(await isOpen(page, 'error-box'));
     assert.ok(!(await isOpen(page, 'sheet-dialog')));
     assert.equal(await page.textContent('#error-text'), "'3OO' is not a valid floating point value.");
-    assert.match(await page.textContent('#verdict'), /^无法验算/);
+    assert.equal(await page.textContent('#verdict'), stopped);
+    assert.equal(await page.locator('#check-lines tr').count(), 0);
     await page.close();
   });
 });
