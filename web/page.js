@@ -58,10 +58,26 @@
     keepTexts();
   }
 
+  // As the grade box does while the user types at the end: the rest of the
+  // first grade the text begins is added, selected, so that the next key
+  // replaces it ("c" shows c20 with "20" selected).
+  function completeTyping(field, event) {
+    if (event.inputType !== 'insertText' || field.selectionEnd !== field.value.length) return;
+    const typed = field.value;
+    const name = Module.completeConcreteGrade(typed);
+    if (name.length > typed.length && name.toLowerCase().startsWith(typed.toLowerCase())) {
+      field.value = typed + name.slice(typed.length);
+      field.setSelectionRange(typed.length, field.value.length);
+    }
+  }
+
   function layOut() {
     for (const row of tables.inputs) {
       const field = addField(byId(row.window + '-inputs'), 'input-' + row.key, row, false, suggestionsFor(row));
-      if (row.kind === 'concrete') field.addEventListener('change', () => completeGrade(field));
+      if (row.kind === 'concrete') {
+        field.addEventListener('input', (event) => completeTyping(field, event));
+        field.addEventListener('change', () => completeGrade(field));
+      }
       // Enter calculates the window the field is in, as its 计算 button.
       field.addEventListener('keydown', (event) => {
         if (event.key !== 'Enter' || event.isComposing) return;

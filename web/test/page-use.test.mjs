@@ -100,6 +100,16 @@ test('a concrete grade completes as the windows’ grade box completes it; a tex
     ['C40', 'C40', '混凝土强度等级：“C40”不是可选的等级（C20、C25、C30、C35）。'],
     ['30', '30', '混凝土强度等级：“30”不是可选的等级（C20、C25、C30、C35）。'],
   ];
+  // Typed key by key, it completes as it goes, each key replacing the
+  // completed rest.
+  await page.fill('#input-concrete', '');
+  await page.press('#input-concrete', 'c');
+  assert.equal(await page.inputValue('#input-concrete'), 'c20');
+  await page.press('#input-concrete', '3');
+  assert.equal(await page.inputValue('#input-concrete'), 'c30');
+  await page.press('#input-concrete', 'Enter');
+  assert.equal(await page.inputValue('#input-concrete'), 'C30');
+  assert.equal(await page.inputValue('#result-bending'), bending.C30);
   for (const [typed, shown, expected] of rows) {
     await page.fill('#input-concrete', typed);
     await page.click('#calculate-main');
