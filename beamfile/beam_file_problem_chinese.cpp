@@ -8,6 +8,7 @@
 #include "beamfile/beam_file.h"
 #include "calc/design_checks.h"
 #include "calc/inputs.h"
+#include "calc/problem_text.h"
 #include "calc/title_block.h"
 #include "sections/section_inputs.h"
 
@@ -18,7 +19,7 @@ constexpr std::string_view NotABeamFile = "不是型钢混凝土梁文件：";
 
 std::string Quoted(std::string_view text)
 {
-    return "“" + std::string(text) + "”";
+    return "“" + MessageExcerpt(text) + "”";
 }
 
 // The caption of the field a key of the file stands for; empty for a key that
@@ -87,7 +88,7 @@ std::string FoundValueText(const BeamFileProblem& problem)
         case FoundValue::Text:
             return "文本";
         case FoundValue::Number:
-            return "数值 " + problem.found;
+            return "数值 " + MessageExcerpt(problem.found);
         case FoundValue::Object:
             return "一组数据";
         case FoundValue::List:
@@ -161,9 +162,9 @@ std::string ContentText(const BeamFileProblem& problem)
         case FileProblemKind::VersionMissing:
             return "缺少文件版本号。";
         case FileProblemKind::VersionNotWhole:
-            return "文件版本号应为从 1 起的整数，而不是 " + problem.found + "。";
+            return "文件版本号应为从 1 起的整数，而不是 " + MessageExcerpt(problem.found) + "。";
         case FileProblemKind::NewerVersion:
-            return "文件版本为 " + problem.found + "，由较新的程序保存；本程序只能打开版本 " +
+            return "文件版本为 " + MessageExcerpt(problem.found) + "，由较新的程序保存；本程序只能打开版本 " +
                    std::to_string(FormatVersion) + " 的文件。";
         case FileProblemKind::SeparatorMissing:
             return "缺少小数点符号。";

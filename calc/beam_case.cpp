@@ -77,6 +77,11 @@ std::optional<Problem> ConcreteProblem(std::string_view text)
     if (ConcreteGradePositionOf(text)) {
         return std::nullopt;
     }
+    return UnknownConcreteGrade(text);
+}
+
+Problem UnknownConcreteGrade(std::string_view text)
+{
     Problem problem;
     problem.kind = ProblemKind::ConcreteGrade;
     problem.field = Input::ConcreteGrade;

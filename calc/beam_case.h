@@ -36,6 +36,8 @@ struct BeamCase {
 
 // A concrete text that names no position of the grade list.
 [[nodiscard]] std::optional<Problem> ConcreteProblem(std::string_view text);
+// The problem of a concrete text that names no grade.
+[[nodiscard]] Problem UnknownConcreteGrade(std::string_view text);
 
 // What keeps the case from running: a concrete text that names no grade
 // (when given), then a check text that cannot be read. The check settings

@@ -1,5 +1,7 @@
 #include "calc/materials.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace srcbeam {
@@ -34,6 +36,41 @@ std::optional<std::int32_t> ConcreteGradePositionOf(std::string_view text) noexc
         return std::nullopt;
     }
     return position;
+}
+
+std::optional<std::int32_t> CompletedConcreteGrade(std::string_view text) noexcept
+{
+    // ASCII blanks and the ideographic space a Chinese input method types.
+    constexpr std::string_view ideographicSpace = "\u3000";
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        if (!text.empty() && (std::isspace(static_cast<unsigned char>(text.front())) != 0)) {
+            text.remove_prefix(1);
+            trimmed = true;
+        } else if (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) != 0)) {
+            text.remove_suffix(1);
+            trimmed = true;
+        } else if (text.starts_with(ideographicSpace)) {
+            text.remove_prefix(ideographicSpace.size());
+            trimmed = true;
+        } else if (text.ends_with(ideographicSpace)) {
+            text.remove_suffix(ideographicSpace.size());
+            trimmed = true;
+        }
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    for (std::size_t i = 0; i < ConcreteGrades.size(); ++i) {
+        const std::string_view name = ConcreteGrades[i].name;
+        if (text.size() <= name.size() && std::equal(text.begin(), text.end(), name.begin(), sameLetter)) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string ConcreteGradeNameList()

@@ -35,6 +35,12 @@ inline constexpr std::array ConcreteGrades{
 // Anything else has no position.
 [[nodiscard]] std::optional<std::int32_t> ConcreteGradePositionOf(std::string_view text) noexcept;
 
+// The grade a typed concrete text stands for, as the windows' grade box
+// completes it while the user types: blanks around it dropped, then the first
+// grade whose name begins with the text in any case ("c3" is C30). None for a
+// text that is empty or that begins no name.
+[[nodiscard]] std::optional<std::int32_t> CompletedConcreteGrade(std::string_view text) noexcept;
+
 // The grade names joined by ", " ("C20, C25, C30, C35"), for messages and help.
 [[nodiscard]] std::string ConcreteGradeNameList();
 

@@ -1,5 +1,8 @@
 #include "calc/problem_text.h"
 
+#include <algorithm>
+
+#include "calc/decimal_separator.h"
 #include "calc/materials.h"
 
 namespace srcbeam {
@@ -18,7 +21,7 @@ std::string CaptionOf(const CaseField& field)
 
 std::string ChineseQuoted(std::string_view text)
 {
-    return "“" + std::string(text) + "”";
+    return "“" + MessageExcerpt(text) + "”";
 }
 
 std::string Lines(const Problem& problem)
@@ -83,6 +86,17 @@ std::string QuotedWhole(std::string_view text)
 
 }  // namespace
 
+std::string MessageExcerpt(std::string_view text)
+{
+    constexpr int longest = 64;
+    std::size_t end = 0;
+    for (int count = 0; count < longest && end < text.size(); ++count) {
+        // A byte that begins no well-formed character counts as one.
+        end += std::max<std::size_t>(1, Utf8CharacterLength(text.substr(end)));
+    }
+    return end < text.size() ? std::string(text.substr(0, end)) + "…" : std::string(text);
+}
+
 std::string ChineseText(const Problem& problem)
 {
     std::string text = ChineseBody(problem);
@@ -97,6 +111,13 @@ std::string ChineseText(const Problem& problem)
         text = problem.file + line + "：" + text;
     }
     return text;
+}
+
+std::string ChecksAfterStopText(std::string_view errorText, std::optional<Input> input)
+{
+    const std::string where = input ? "主窗口的计算在读取" + std::string(Describe(*input).caption) + "时中止"
+                                    : std::string("主窗口的计算中止");
+    return where + "，无法验算：" + std::string(errorText);
 }
 
 std::optional<std::string> CheckProblemText(const Problem& problem)

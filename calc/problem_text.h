@@ -13,14 +13,26 @@
 namespace srcbeam {
 
 // The problem in Chinese: where it was read, the field's caption, what is
-// wrong with the text quoted whole.
+// wrong with the text quoted (MessageExcerpt).
 [[nodiscard]] std::string ChineseText(const Problem& problem);
+
+// A text as a message quotes it: whole up to 64 characters, else its first 64
+// and "…", so that a pasted page or a file's huge field does not become the
+// message.
+[[nodiscard]] std::string MessageExcerpt(std::string_view text);
 
 // Before the problem of a check text, where the study says why it cannot run.
 inline constexpr std::string_view CheckTextsProblemLead = "验算输入有误：";
 
 // A calculation sheet asked for before the main window has calculated.
 inline constexpr std::string_view SheetBeforeRunText = "请先在主窗口中按“计算”，计算书描述最近一次计算的截面。";
+
+// The design checks asked for before the main window has calculated.
+inline constexpr std::string_view ChecksBeforeRunText = "请先在主窗口中按“计算”，设计验算针对最近一次计算的截面。";
+
+// The design checks after the capacity run stopped: which input it was
+// reading, when it was reading one, and the error box's text.
+[[nodiscard]] std::string ChecksAfterStopText(std::string_view errorText, std::optional<Input> input);
 
 // The English sentence for a problem of a check text (not a number, too
 // large, negative, not positive, no environment class); none for other kinds.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace srcbeam {
 namespace {
 
@@ -20,6 +23,30 @@ TEST(ConcreteGrades, PositionsAndTheDefaultRow)
         EXPECT_EQ(grade.fc, c.fc);
         EXPECT_EQ(grade.ftk, c.ftk);
         EXPECT_EQ(grade.ec, c.ec);
+    }
+}
+
+TEST(ConcreteGrades, TypedTextsCompleteAsTheGradeBoxCompletesThem)
+{
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+        {"C30", 2},
+        {"c30", 2},
+        {"C30 ", 2},
+        {" \tc3\n", 2},
+        {"\u3000C35\u3000", 3},
+        {"c", 0},
+        {"C2", 0},
+        {"c25", 1},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"C40", std::nullopt},
+        {"30", std::nullopt},
+        {"2", std::nullopt},
+        {"C 30", std::nullopt},
+        {"C300", std::nullopt},
+    };
+    for (const auto& [text, position] : cases) {
+        EXPECT_EQ(CompletedConcreteGrade(text), position) << '"' << text << '"';
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "beamfile/beam_file.h"
+#include "calc/beam_case.h"
 #include "calc/capacity.h"
 #include "calc/problem_text.h"
 #include "study/sweep_problem.h"
@@ -160,6 +161,25 @@ TEST(PageProblemWords, ThePageSaysWhatTheWindowsSay)
          [] { return PageFileError(std::string(FileHead) + R"( "inputs": {"h": 600}})", "a.srcbeam"); },
          [] { return WindowsFileText(std::string(FileHead) + R"( "inputs": {"h": 600}})", "a.srcbeam"); },
          "计算输入中的截面高度应为带引号的文本，而不是数值 600"},
+        {"file with a key a megabyte long, quoted by its first 64 characters",
+         [] {
+             return PageFileError(
+                 std::string(FileHead) + R"( "inputs": {")" + std::string(1000000, 'x') + R"(": "1"}})", "k.srcbeam");
+         },
+         [] {
+             return WindowsFileText(
+                 std::string(FileHead) + R"( "inputs": {")" + std::string(1000000, 'x') + R"(": "1"}})", "k.srcbeam");
+         },
+         "计算输入中有未知的项“xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…”。"},
+        {"concrete grade that names none",
+         [] {
+             json texts = Worked;
+             texts["concrete"] = "C40";
+             return json::parse(PageSession().Calculate("main", texts.dump())).value("error", "");
+         },
+         [] { return ChineseText(UnknownConcreteGrade("C40")); }, "混凝土强度等级：“C40”不是可选的等级"},
+        {"checks before any run", [] { return json::parse(PageSession().Checks("{}")).value("error", ""); },
+         [] { return std::string(ChecksBeforeRunText); }, "请先在主窗口中按“计算”"},
     };
     for (const ProblemCase& problem : cases) {
         const std::string page = problem.page();

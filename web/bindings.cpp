@@ -97,6 +97,8 @@ EMSCRIPTEN_BINDINGS(srcbeam)
     emscripten::function("tables", &srcbeam::web::TablesJson);
     emscripten::function("setDecimalSeparator", &SetSeparator);
     emscripten::function("calculate", &Calculate);
+    emscripten::function("completeConcreteGrade", &srcbeam::web::CompleteConcreteGrade);
+    emscripten::function("sectionInputs", &srcbeam::web::SectionInputsJson);
     emscripten::function("checks", &Checks);
     emscripten::function("sheet", &Sheet);
     emscripten::function("changedSinceRuns", &ChangedSinceRuns);

@@ -50,9 +50,41 @@
     return null;
   }
 
+  // A grade typed as the windows' grade box would complete it ("c30 " is
+  // C30) is shown completed; a text that names no grade stays as typed, and
+  // the calculation refuses it.
+  function completeGrade(field) {
+    field.value = Module.completeConcreteGrade(field.value);
+    keepTexts();
+  }
+
+  // As the grade box does while the user types at the end: the rest of the
+  // first grade the text begins is added, selected, so that the next key
+  // replaces it ("c" shows c20 with "20" selected).
+  function completeTyping(field, event) {
+    if (event.inputType !== 'insertText' || field.selectionEnd !== field.value.length) return;
+    const typed = field.value;
+    const name = Module.completeConcreteGrade(typed);
+    if (name.length > typed.length && name.toLowerCase().startsWith(typed.toLowerCase())) {
+      field.value = typed + name.slice(typed.length);
+      field.setSelectionRange(typed.length, field.value.length);
+    }
+  }
+
   function layOut() {
     for (const row of tables.inputs) {
-      addField(byId(row.window + '-inputs'), 'input-' + row.key, row, false, suggestionsFor(row));
+      const field = addField(byId(row.window + '-inputs'), 'input-' + row.key, row, false, suggestionsFor(row));
+      if (row.kind === 'concrete') {
+        field.addEventListener('input', (event) => completeTyping(field, event));
+        field.addEventListener('change', () => completeGrade(field));
+      }
+      // Enter calculates the window the field is in, as its 计算 button.
+      field.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || event.isComposing) return;
+        // Not passed on, or the error box's 确定 would take the same key.
+        event.preventDefault();
+        calculate(row.window);
+      });
     }
     for (const row of tables.results) {
       addField(byId(row.window + '-results'), 'result-' + row.key, row, true, null);
@@ -60,6 +92,9 @@
     for (const row of tables.checkInputs) {
       const field = addField(byId('check-inputs'), 'check-' + row.key, row, false, suggestionsFor(row));
       field.addEventListener('input', showChecks);
+    }
+    for (const section of tables.sections) {
+      byId('section-list').append(new Option(section.mass + ' kg/m', section.designation));
     }
     byId('file-input').accept = tables.fileSuffix;
     fileName = 'beam' + tables.fileSuffix;
@@ -77,11 +112,25 @@
   }
 
   // The main window's part or the serviceability window's ('main', 'crack').
+  // Returns whether it ran to the end.
   function calculate(part) {
+    for (const row of tables.inputs) {
+      if (row.kind === 'concrete' && row.window === part) completeGrade(byId('input-' + row.key));
+    }
     const reply = JSON.parse(Module.calculate(part, JSON.stringify(fieldTexts(tables.inputs, 'input-'))));
     for (const key of Object.keys(reply.results)) byId('result-' + key).value = reply.results[key];
     showChecks();
     if (reply.error !== null) showError(reply.error);
+    return reply.error === null;
+  }
+
+  // A beam that arrives whole, by a link or a file: the main window
+  // calculates, and the serviceability window when loads came with it. A
+  // failed capacity run stops there, with its own error box in front: the
+  // second window would only run on the state the failed run left.
+  function calculateBeam(crackGiven) {
+    if (!calculate('main')) return false;
+    return !crackGiven || calculate('crack');
   }
 
   function showChecks() {
@@ -105,6 +154,28 @@
     byId('conclusion').textContent = reply.conclusion;
   }
 
+  // A standard section picked: its four dimensions typed into the main
+  // window's fields, as a beam file's section sets them, and empty covers
+  // placed. Returns whether the designation named one.
+  function takeSection(designation) {
+    const reply = JSON.parse(Module.sectionInputs(designation, JSON.stringify(fieldTexts(tables.inputs, 'input-'))));
+    if (reply.error !== undefined) {
+      showError(reply.error);
+      return false;
+    }
+    for (const [key, text] of Object.entries(reply.inputs)) byId('input-' + key).value = text;
+    keepTexts();
+    return true;
+  }
+
+  // 选用 of a section the study found: typed in and calculated, as the
+  // user would, in both windows when loads are typed.
+  function useSection(designation) {
+    if (!takeSection(designation)) return;
+    const texts = fieldTexts(tables.inputs, 'input-');
+    calculateBeam(tables.inputs.some((row) => row.window === 'crack' && texts[row.key] !== ''));
+  }
+
   function clearResults() {
     for (const row of tables.results) byId('result-' + row.key).value = '';
   }
@@ -121,6 +192,33 @@
     title = beam.title;
     clearResults();
     showChecks();
+    keepTexts();
+  }
+
+  // What was typed outlives a reload of the tab, as a form's fields do: the
+  // texts are kept in the tab's session storage with the address they were
+  // typed under. A tab reloaded at the same address gets them back; a new
+  // link opens its own beam.
+  const keptName = 'srcbeam-texts';
+
+  function keepTexts() {
+    try {
+      sessionStorage.setItem(keptName, JSON.stringify({ address: location.hash, beam: currentBeam() }));
+    } catch {
+      // Storage turned off or full: a reload starts afresh.
+    }
+  }
+
+  function restoreTexts() {
+    let kept = null;
+    try {
+      kept = JSON.parse(sessionStorage.getItem(keptName));
+    } catch {
+      return false;
+    }
+    if (kept === null || kept.address !== location.hash) return false;
+    fill(kept.beam);
+    return true;
   }
 
   function currentBeam() {
@@ -142,6 +240,7 @@
     }
     fileName = file.name;
     fill(reply);
+    calculateBeam(tables.inputs.some((row) => row.window === 'crack' && given(reply.inputs, row) !== ''));
   }
 
   function saveFile() {
@@ -166,6 +265,7 @@
       if (text === '') delete title[row.key];
       else title[row.key] = text;
     }
+    keepTexts();
     const checkTexts = fieldTexts(tables.checkInputs, 'check-');
     const reply = JSON.parse(Module.sheet(JSON.stringify(title), JSON.stringify(checkTexts)));
     if (reply.error !== undefined) {
@@ -192,9 +292,7 @@
     box.onclose = () => {
       if (box.returnValue !== 'calculate') return;
       const loads = tables.inputs.some((row) => row.window === 'crack' && texts[row.key] !== '');
-      calculate('main');
-      if (stale.serviceability || loads) calculate('crack');
-      openSheetDialog();
+      if (calculateBeam(stale.serviceability || loads)) openSheetDialog();
     };
     box.showModal();
   }
@@ -240,8 +338,7 @@
     }
     if (Object.keys(beam.inputs).length === 0 && Object.keys(beam.check).length === 0) return;
     fill(JSON.parse(Module.convertSeparator(JSON.stringify(beam), '.', separator)));
-    calculate('main');
-    if (crackGiven) calculate('crack');
+    calculateBeam(crackGiven);
   }
 
   function browserSeparator() {
@@ -264,6 +361,9 @@
       event.target.value = '';
     });
     byId('save-file').addEventListener('click', saveFile);
+    byId('section-pick').addEventListener('change', (event) => {
+      if (event.target.value.trim() !== '') takeSection(event.target.value);
+    });
     for (const row of tables.title) {
       const field = addField(byId('sheet-title'), 'title-' + row.key, { caption: row.caption }, false, null);
       field.value = '';
@@ -287,12 +387,15 @@
     window.addEventListener('hashchange', openLink);
     byId('loading').hidden = true;
     document.querySelector('main').hidden = false;
-    showChecks();
-    openLink();
+    document.querySelector('main').addEventListener('input', keepTexts);
+    if (!restoreTexts()) {
+      showChecks();
+      openLink();
+    }
     // The parts of the page beside the two windows, registered by their own
     // scripts, which read the windows' fields as they stand.
     for (const part of Module.pageParts || []) {
-      part({ tables, separator, inputTexts: () => fieldTexts(tables.inputs, 'input-') });
+      part({ tables, separator, inputTexts: () => fieldTexts(tables.inputs, 'input-'), useSection });
     }
     document.body.dataset.ready = String(performance.now());
   }

@@ -4,8 +4,10 @@
 
 #include "beamfile/beam_file.h"
 #include "beamfile/file_texts_problem.h"
+#include "calc/beam_case.h"
 #include "calc/beam_record.h"
 #include "calc/changed_inputs.h"
+#include "calc/cover_placement.h"
 #include "calc/decimal_separator.h"
 #include "calc/design_checks.h"
 #include "calc/errors.h"
@@ -13,7 +15,8 @@
 #include "calc/problem_text.h"
 #include "calc/serviceability.h"
 #include "calc/title_block.h"
-#include "sheet/sheet_html.h"
+#include "sections/designation.h"
+#include "sections/section_inputs.h"
 #include "sheet/sheet_model.h"
 #include "web/printable_sheet.h"
 
@@ -50,7 +53,8 @@ void ReadTexts(const json& object, const Table& table, Set set)
 InputTexts ReadInputTexts(const json& object)
 {
     InputTexts texts;
-    ReadTexts(object, InputTable, [&](const InputInfo& info, std::string text) { texts.Set(info.input, text); });
+    ReadTexts(object, InputTable,
+              [&](const InputInfo& info, std::string text) { texts.Set(info.input, std::move(text)); });
     return texts;
 }
 
@@ -194,7 +198,12 @@ std::string TablesJson()
          {Environment::One, Environment::TwoA, Environment::TwoB, Environment::ThreeA, Environment::ThreeB}) {
         environments.push_back(EnvironmentName(environment));
     }
+    json sections = json::array();
+    for (const sections::SteelSection& section : sections::SectionTable()) {
+        sections.push_back({{"designation", section.designation}, {"mass", section.mass_text}});
+    }
     return Dump({{"inputs", inputs},
+                 {"sections", sections},
                  {"results", results},
                  {"checkInputs", checkInputs},
                  {"checks", checks},
@@ -206,11 +215,59 @@ std::string TablesJson()
                  {"largestFileSize", beamfile::LargestFileSize}});
 }
 
+std::string CompleteConcreteGrade(const std::string& text)
+{
+    const auto position = CompletedConcreteGrade(text);
+    return position ? std::string(ConcreteGrades[static_cast<std::size_t>(*position)].name) : text;
+}
+
+std::string SectionInputsJson(const std::string& designation, const std::string& textsJson)
+{
+    InputTexts texts = ReadInputTexts(ParseObject(textsJson));
+    try {
+        sections::SetSectionInputs(texts, sections::FindSection(designation));
+    } catch (const sections::SectionError& error) {
+        // As a beam file's section is refused.
+        return Dump({{"error", "型钢截面：" + error.Chinese()}});
+    }
+    json inputs = json::object();
+    for (const Input input : sections::SectionInputs) {
+        inputs[std::string(Describe(input).key)] = texts.Text(input);
+    }
+    // Covers left empty are placed as a study's point or a beam file places
+    // them, so that the section fits the depth.
+    const CoverPlacement placed = PlaceCovers(texts);
+    for (const auto& [input, set] : {std::pair{Input::TensionFlangeCover, placed.tension},
+                                     std::pair{Input::CompressionFlangeCover, placed.compression}}) {
+        if (set) {
+            inputs[std::string(Describe(input).key)] = texts.Text(input);
+        }
+    }
+    return Dump({{"inputs", inputs}});
+}
+
 std::string PageSession::Calculate(const std::string& window, const std::string& textsJson)
 {
-    const InputTexts texts = ReadInputTexts(ParseObject(textsJson));
+    InputTexts texts = ReadInputTexts(ParseObject(textsJson));
     ResultRecord written;
     std::optional<std::string> error;
+    std::optional<Input> errorInput;
+    // The grade field completes as the windows' grade box does; a text that
+    // names no grade is refused rather than taking the first row's values.
+    const std::string concrete = texts.Text(Input::ConcreteGrade);
+    const auto grade = CompletedConcreteGrade(concrete);
+    if (window != "crack" && !grade) {
+        error = ChineseText(UnknownConcreteGrade(concrete));
+        runs_.capacity.reset();
+        runs_.serviceability.reset();
+        capacity_ = Part{written, error, Input::ConcreteGrade};
+        serviceability_ = Part{};
+        serviceabilityRun_ = false;
+        return Dump({{"results", json::object()}, {"error", *error}});
+    }
+    if (grade) {
+        texts.Set(Input::ConcreteGrade, std::string(ConcreteGrades[static_cast<std::size_t>(*grade)].name));
+    }
     try {
         if (window == "crack") {
             RecordServiceability(state_, ServiceabilityInputs(texts, state_), written, runs_.serviceability);
@@ -220,14 +277,23 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
         }
     } catch (const Exception& failure) {
         error = ErrorBoxText(failure.Message());
+        errorInput = failure.FailedInput();
+        // The text it quotes is cut to its beginning, as every message of
+        // the page quotes at most 64 characters: a file's field may be huge.
+        if (const auto input = failure.FailedInput()) {
+            const std::string text = texts.Text(*input);
+            if (const auto at = error->find(text); !text.empty() && at != std::string::npos) {
+                error->replace(at, text.size(), MessageExcerpt(text));
+            }
+        }
     }
     // A new section makes the serviceability results of the old one stale,
     // as a new run of the main window does in the desktop program.
     if (window == "crack") {
-        serviceability_ = Part{written, error};
+        serviceability_ = Part{written, error, errorInput};
         serviceabilityRun_ = true;
     } else {
-        capacity_ = Part{written, error};
+        capacity_ = Part{written, error, errorInput};
         serviceability_ = Part{};
         serviceabilityRun_ = false;
     }
@@ -244,8 +310,20 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
         return Dump({{"error", ChineseText(problem)},
                      {"errorInput", problem.field ? std::string(KeyOf(*problem.field)) : std::string()}});
     }
+    // Nothing to check before the main window has calculated: no zeros of an
+    // empty state, no 计算出错.
+    if (!runs_.capacity && !capacity_.error) {
+        return Dump({{"error", ChecksBeforeRunText}, {"errorInput", ""}});
+    }
+    // After a capacity run that stopped, nothing of the section can be
+    // checked: which input stopped it, never a verdict on a half state.
+    if (capacity_.error) {
+        return Dump(
+            {{"error", ChecksAfterStopText(*capacity_.error, capacity_.errorInput)},
+             {"errorInput", capacity_.errorInput ? std::string(Describe(*capacity_.errorInput).key) : std::string()}});
+    }
     // What the two windows show: the capacity run's results and the
-    // serviceability run's since; the error of the run that stopped.
+    // serviceability run's since; the error of the serviceability run.
     BeamOutcome outcome;
     for (const Part* part : {&capacity_, &serviceability_}) {
         for (const ResultInfo& info : ResultTable) {
@@ -254,7 +332,7 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
             }
         }
     }
-    outcome.error = serviceability_.error ? serviceability_.error : capacity_.error;
+    outcome.error = serviceability_.error;
     const RunRecord* capacity = runs_.capacity ? &*runs_.capacity : nullptr;
     const CheckReport report =
         EvaluateChecks(settings, {outcome, serviceabilityRun_, state_.Span, SectionMisfitOf(state_, capacity)});
@@ -293,7 +371,7 @@ std::string PageSession::Sheet(const std::string& titleJson, const std::string& 
               [&](const TitleFieldInfo& info, std::string text) { title.Set(info.field, std::move(text)); });
     const sheet::SheetSource source{title, settings, state_, *runs_.capacity,
                                     runs_.serviceability ? &*runs_.serviceability : nullptr};
-    return Dump({{"html", PrintableSheet(sheet::RenderHtml(sheet::BuildSheet(source)))}});
+    return Dump({{"html", PrintableSheet(sheet::BuildSheet(source))}});
 }
 
 std::string RunBeamJson(const std::string& textsJson)

@@ -14,9 +14,22 @@
 
 namespace srcbeam::web {
 
-// The input, result, check and title tables, the grade lists and the beam
-// file's suffix, as the page lays out its fields from them.
+// The input, result, check and title tables, the grade lists, the standard
+// sections and the beam file's suffix, as the page lays out its fields from
+// them.
 [[nodiscard]] std::string TablesJson();
+
+// The concrete grade a typed text stands for, completed as the windows'
+// grade box completes it ("c30 " is C30); the text unchanged when it names
+// no grade.
+[[nodiscard]] std::string CompleteConcreteGrade(const std::string& text);
+
+// The four inputs a standard section sets (hs, bs, tw, tf) in a beam of the
+// texts given ({"h": "600", ...}), typed with the current separator, and as
+// and as′ where they are empty, placed as a study's point places them:
+// {"inputs": {"hs": "400", ...}}, or {"error": "..."} in the windows' words
+// for a designation that names none.
+[[nodiscard]] std::string SectionInputsJson(const std::string& designation, const std::string& textsJson);
 
 // The page's one beam: the main window's run, then the serviceability
 // window's on the state it left, as the two windows share one.
@@ -50,6 +63,7 @@ private:
     struct Part {
         ResultRecord results;
         std::optional<std::string> error;
+        std::optional<Input> errorInput;  // the input it was reading when it stopped
     };
 
     TBeamState state_;

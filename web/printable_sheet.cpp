@@ -1,6 +1,10 @@
 #include "web/printable_sheet.h"
 
+#include <array>
+#include <cstdio>
 #include <string_view>
+
+#include "sheet/sheet_html.h"
 
 namespace srcbeam::web {
 namespace {
@@ -19,8 +23,25 @@ constexpr std::string_view PrintStyle =
     "  body { margin: 0; }\n"
     "  h1, h2 { break-after: avoid; }\n"
     "  table, tr, svg, p { break-inside: avoid; }\n"
-    "}\n"
-    "</style>\n";
+    "}\n";
+
+// A text as a CSS string: quotes, backslashes and line ends escaped, and "<"
+// too, so that no text can close the style element.
+std::string CssString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\' || c == '<' || byte < 0x20 || byte == 0x7F) {
+            std::array<char, 8> escaped{};
+            static_cast<void>(std::snprintf(escaped.data(), escaped.size(), "\\%X ", byte));
+            out += escaped.data();
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 constexpr std::string_view Toolbar =
     "<div class=\"sheet-toolbar\"><button type=\"button\" onclick=\"print()\">打印…</button></div>\n";
@@ -39,12 +60,35 @@ void InsertBefore(std::string& html, std::string_view mark, std::string_view tex
     }
 }
 
+// The furniture of each printed page, in its margins: the program and the page
+// number at the foot, the header at the head of every page after the first,
+// which has it at the top of the sheet itself.
+std::string PageFurniture(const sheet::SheetDocument& document)
+{
+    constexpr std::string_view rule = "0.25mm solid #000";
+    return "@page {\n"
+           "  @top-left { content: " +
+           CssString(document.header) +
+           "; font-size: 8pt; color: #606060; vertical-align: bottom; border-bottom: " + std::string(rule) +
+           "; }\n"
+           "  @bottom-left { content: " +
+           CssString(document.program) + "; font-size: 8pt; vertical-align: top; border-top: " + std::string(rule) +
+           "; }\n"
+           "  @bottom-right { content: \"第 \" counter(page) \" 页 / 共 \" counter(pages) \" 页\"; font-size: 8pt;"
+           " vertical-align: top; border-top: " +
+           std::string(rule) +
+           "; }\n"
+           "}\n"
+           "@page :first { @top-left { content: none; border: none; } }\n";
+}
+
 }  // namespace
 
-std::string PrintableSheet(std::string html)
+std::string PrintableSheet(const sheet::SheetDocument& document)
 {
+    std::string html = sheet::RenderHtml(document);
     // After the sheet's own style, so that the page's rules win on screen.
-    InsertBefore(html, "</head>", PrintStyle);
+    InsertBefore(html, "</head>", std::string(PrintStyle) + PageFurniture(document) + "</style>\n");
     InsertAfter(html, "<body>\n", Toolbar);
     return html;
 }

@@ -20,6 +20,7 @@
   let page;
   let choices;
   let csv = null;
+  let studied = null;  // the key of the input the last study varied
   const charts = [];
 
   function checkField(row) {
@@ -80,6 +81,7 @@
     byId('study-table-box').hidden = true;
     byId('study-table-note').hidden = true;
     byId('study-export').disabled = true;
+    byId('study-use').hidden = true;
     csv = null;
   }
 
@@ -221,6 +223,13 @@
     showTable(reply);
     csv = reply.csv;
     byId('study-export').disabled = reply.rows.length === 0;
+    // The lightest section that passes, ready to be taken into the beam.
+    const use = byId('study-use');
+    use.hidden = studied !== 'section' || reply.passingRow === null;
+    if (!use.hidden) {
+      use.dataset.section = reply.rows[reply.passingRow][0];
+      use.textContent = '选用 ' + use.dataset.section;
+    }
   }
 
   function runSlice(total) {
@@ -237,7 +246,9 @@
   function run() {
     if (running) return;
     clearResults();
-    const reply = JSON.parse(Module.startStudy(JSON.stringify(request())));
+    const asked = request();
+    studied = asked.varied;
+    const reply = JSON.parse(Module.startStudy(JSON.stringify(asked)));
     if (reply.error !== undefined) {
       showStatus(reply.error, true);
       return;
@@ -275,6 +286,7 @@
       canceled = true;
     });
     byId('study-export').addEventListener('click', exportTable);
+    byId('study-use').addEventListener('click', () => page.useSection(byId('study-use').dataset.section));
     byId('show-study').addEventListener('click', () => {
       const panel = byId('study-window');
       panel.hidden = !panel.hidden;

@@ -172,9 +172,10 @@ test('the windows: the serviceability part runs on the state the main part left,
   assert.equal(lines + '\nverdict=' + checks.verdict + '\n', native.stdout.split('\n').slice(5).join('\n'));
   const failed = JSON.parse(module.calculate('main', JSON.stringify({ ...texts, b: 'x' })));
   assert.equal(failed.error, "'x' is not a valid floating point value.");
+  // Nothing checked on the state a stopped run left: which input stopped it.
   checks = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '500' })));
-  assert.equal(checks.lines[0].ratio, null);
-  assert.equal(checks.verdict, '无法验算：受弯承载力');
+  assert.equal(checks.error, "主窗口的计算在读取截面宽度时中止，无法验算：'x' is not a valid floating point value.");
+  assert.equal(checks.errorInput, 'b');
   const bad = JSON.parse(module.checks(JSON.stringify({ 'design-moment': '-1' })));
   assert.equal(bad.errorInput, 'design-moment');
   assert.equal(bad.error, '弯矩设计值：“-1”为负数，请填写其绝对值。');
