@@ -308,6 +308,8 @@ Exit status:
      written, a beam file could not be read or used, or the batch input (a
      workbook too) could not be opened or read to its end (the message
      names the lines not checked; the rows before them are written)
+
+The same calculations in a browser: /usr/share/srcbeam/srcbeam.html
 )text";
 }
 

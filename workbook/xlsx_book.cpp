@@ -131,6 +131,54 @@ private:
     std::string path_;
 };
 
+// How wide a text shows, in the widths of a digit: an East Asian character
+// (a code point from U+1100 on, three or four bytes in UTF-8) takes two.
+double ShownWidth(std::string_view text)
+{
+    double width = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0xE0) {
+            width += 2;
+        } else if (byte < 0x80 || byte >= 0xC0) {
+            width += 1;
+        }
+    }
+    return width;
+}
+
+// Each column as wide as its widest caption, key or text, so that a section's
+// designation or a caption shows whole; a number in the general format
+// shows in about eleven digits. Long texts (an error) are left to overflow.
+constexpr double NarrowestColumn = 8;
+constexpr double WidestColumn = 40;
+constexpr double NumberWidth = 12;
+
+std::vector<double> ColumnWidths(const std::vector<std::string>& header, std::string_view cells)
+{
+    std::vector<double> widths(header.size(), NarrowestColumn);
+    const auto widen = [&widths](std::size_t column, double width) {
+        if (column < widths.size()) {
+            widths[column] = std::min(WidestColumn, std::max(widths[column], width + 1));
+        }
+    };
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        widen(column, ShownWidth(CaptionOf(header[column])));
+        widen(column, ShownWidth(header[column]));
+    }
+    std::size_t column = 0;
+    while (!cells.empty()) {
+        const Cell cell = NextCell(cells);
+        if (cell.kind == CellKind::RowEnd) {
+            column = 0;
+            continue;
+        }
+        widen(column, cell.kind == CellKind::Number ? NumberWidth : ShownWidth(cell.text));
+        ++column;
+    }
+    return widths;
+}
+
 void WriteBook(const XlsxWriter& x, const std::string& file, const std::vector<std::string>& header,
                std::string_view cells)
 {
@@ -181,7 +229,11 @@ void WriteBook(const XlsxWriter& x, const std::string& file, const std::vector<s
         keep(x.writeString(sheet, 1, c, header[column].c_str(), caption));
     }
     x.freezePanes(sheet, 2, 0);
-    (void)x.setColumn(sheet, 0, static_cast<lxw_col_t>(std::max<std::size_t>(header.size(), 1) - 1), 12, nullptr);
+    const std::vector<double> widths = ColumnWidths(header, cells);
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        const auto c = static_cast<lxw_col_t>(column);
+        (void)x.setColumn(sheet, c, c, widths[column], nullptr);
+    }
     lxw_row_t row = 2;
     lxw_col_t column = 0;
     while (!cells.empty()) {
