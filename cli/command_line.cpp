@@ -408,10 +408,11 @@ void CheckCombination(const Invocation& invocation)
     if (invocation.json && invocation.sheet_path) {
         throw UsageError("--json carries no sheet; use --sheet without it");
     }
-    if (invocation.xlsx_path && (!invocation.csv_path || invocation.json || invocation.sheet_path)) {
+    if (invocation.xlsx_path && (!(invocation.csv_path || invocation.sweep || invocation.design) || invocation.json ||
+                                 (invocation.csv_path && invocation.sheet_path))) {
         throw UsageError(
-            "--xlsx writes the results of a --csv batch in place of its CSV; it goes with neither "
-            "--json nor --sheet");
+            "--xlsx writes the table of --csv, --sweep or --design in place of its CSV; it goes neither with "
+            "--json nor with --sheet in a batch");
     }
     if (invocation.csv_path && (invocation.input_path || invocation.save_path)) {
         throw UsageError("--csv takes its inputs from the file; --input and --save are for one beam");

@@ -23,10 +23,12 @@
 #include "cli/message_text.h"
 #include "cli/problem_text.h"
 #include "cli/sheet_output.h"
+#include "cli/xlsx_output.h"
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
 #include "table/csv_writer.h"
 #include "table/design_table.h"
+#include "workbook/table_book.h"
 
 namespace srcbeam::cli {
 namespace {
@@ -223,10 +225,16 @@ ExitStatus RunDesign(const Invocation& invocation, std::ostream& out, std::ostre
     const study::DesignTally tally = SearchOnThreads(design, jobs, IsTerminal(err) ? &err : nullptr);
     const std::vector<study::DesignRow> rows = study::BestRows(design.space, design.settings, tally);
 
-    table::CsvWriter writer([&out](std::string_view bytes) { WriteChecked(out, bytes); });
-    table::WriteDesignTable(design.space, rows, writer);
-    writer.Finish();
-    FlushChecked(out);
+    if (invocation.xlsx_path) {
+        workbook::TableBook book;
+        table::WriteDesignTable(design.space, rows, book);
+        WriteWorkbook(*invocation.xlsx_path, [&] { book.Write(*invocation.xlsx_path); });
+    } else {
+        table::CsvWriter writer([&out](std::string_view bytes) { WriteChecked(out, bytes); });
+        table::WriteDesignTable(design.space, rows, writer);
+        writer.Finish();
+        FlushChecked(out);
+    }
 
     err << CountsLine(tally) << '\n';
     if (rows.empty()) {

@@ -33,7 +33,7 @@ void SplitSearchedKeys(Invocation& invocation);
 [[nodiscard]] study::DesignTally SearchOnThreads(const PreparedDesign& design, std::size_t jobs,
                                                  std::ostream* progress);
 
-// Searches, prints the rows on out and the counts and the winner on err,
+// Searches, prints the rows on out (or writes them to the --xlsx workbook) and the counts and the winner on err,
 // writes the winner's sheet when asked. BeamFailed when no candidate passes.
 ExitStatus RunDesign(const Invocation& invocation, std::ostream& out, std::ostream& err);
 

@@ -148,9 +148,10 @@ std::string UsageText()
                     [--jobs N] [--decimal-separator C] --csv FILE [--]
                     [KEY=TEXT ...]
        srcbeam-calc [--decimal-separator C] --sweep KEY=FROM:TO:STEP
-                    [--plot FILE.svg] [--] KEY=TEXT ...
+                    [--plot FILE.svg] [--xlsx BOOK.xlsx] [--] KEY=TEXT ...
        srcbeam-calc [--decimal-separator C] --design [--best N] [--jobs N]
                     [--objective cost|mass] [--sheet FILE] [--input BEAMFILE]
+                    [--xlsx BOOK.xlsx]
                     [--] KEY=TEXT|KEY=FROM:TO:STEP|KEY=V1,V2,... ...
        srcbeam-calc --help | --version
 )";
@@ -194,8 +195,8 @@ may be shortened while it names only one, as --dec for --decimal-separator;
                            to every row unless a column gives them; a FILE
                            ending in .xlsx is read as its first sheet, each
                            cell's stored text as a CSV field (700 stays 700)
-  --xlsx BOOK.xlsx         with --csv, write the results to an Excel
-                           workbook in place of the CSV: the CSV's columns
+  --xlsx BOOK.xlsx         with --csv, --sweep or --design, write the table
+                           to an Excel workbook in place of the CSV: its columns
                            under a frozen header of Chinese captions and
                            keys, numbers as numeric cells (the JSON "number"),
                            ratios shown 0.000, the verdict coloured; needs
@@ -307,6 +308,8 @@ Exit status:
      written, a beam file could not be read or used, or the batch input (a
      workbook too) could not be opened or read to its end (the message
      names the lines not checked; the rows before them are written)
+
+The same calculations in a browser: /usr/share/srcbeam/srcbeam.html
 )text";
 }
 

@@ -117,7 +117,8 @@ ExitStatus Run(int argc, char* argv[])
         cli::ExpandSectionKey(invocation);
         study::Study study = cli::PrepareSweep(invocation);
         study.RunAll();
-        const ExitStatus status = cli::WriteSweepCsv(study, std::cout);
+        const ExitStatus status = invocation.xlsx_path ? cli::WriteSweepXlsx(study, *invocation.xlsx_path)
+                                                       : cli::WriteSweepCsv(study, std::cout);
         if (invocation.plot_path) {
             cli::WritePlots(study, *invocation.plot_path);
         }

@@ -4,7 +4,9 @@
 
 #include "cli/checked_output.h"
 #include "cli/problem_text.h"
+#include "cli/xlsx_output.h"
 #include "table/study_table.h"
+#include "workbook/table_book.h"
 
 namespace srcbeam::cli {
 
@@ -27,6 +29,14 @@ ExitStatus WriteSweepCsv(const study::Study& study, std::ostream& out)
     // show only here.
     writer.Finish();
     FlushChecked(out);
+    return anyFailed ? ExitStatus::BeamFailed : ExitStatus::Success;
+}
+
+ExitStatus WriteSweepXlsx(const study::Study& study, const std::string& path)
+{
+    workbook::TableBook book;
+    const bool anyFailed = table::WriteStudyTable(study, book);
+    WriteWorkbook(path, [&] { book.Write(path); });
     return anyFailed ? ExitStatus::BeamFailed : ExitStatus::Success;
 }
 

@@ -3,6 +3,7 @@
 // row per value in the columns of the batch.
 
 #include <iosfwd>
+#include <string>
 
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
@@ -18,5 +19,8 @@ namespace srcbeam::cli {
 // them, the results, the ratios and the verdict when
 // there are checks, and the error. BeamFailed when any point failed.
 ExitStatus WriteSweepCsv(const study::Study& study, std::ostream& out);
+
+// The same table as a workbook at path (--xlsx), in its place.
+ExitStatus WriteSweepXlsx(const study::Study& study, const std::string& path);
 
 }  // namespace srcbeam::cli

@@ -1,7 +1,8 @@
 #pragma once
-// srcbeam-calc --csv FILE --xlsx BOOK.xlsx: the batch's results as an Excel
-// workbook in place of the CSV on standard output.
+// --xlsx BOOK.xlsx: the results of a batch, a sweep or a design search as an
+// Excel workbook in place of the CSV on standard output.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,5 +19,9 @@ namespace srcbeam::cli {
 // CommandError says why it could not be, also when the library that writes
 // it (libxlsxwriter) is not installed.
 [[nodiscard]] std::unique_ptr<BatchOutput> XlsxBatchOutput(const std::string& path);
+
+// Runs write, which writes the workbook at path (workbook/xlsx_book.h), and
+// turns its failure into the input/output CommandError that names the file.
+void WriteWorkbook(const std::string& path, const std::function<void()>& write);
 
 }  // namespace srcbeam::cli

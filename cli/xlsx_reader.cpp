@@ -27,11 +27,13 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "cli/library_symbol.h"
 #include "cli/message_text.h"
+#include "workbook/library_symbol.h"
 
 namespace srcbeam::cli {
 namespace {
+
+using workbook::ResolveSymbol;
 
 constexpr const char* ZipLibrary = "libminizip.so.1";
 // What one part may unpack to, and what the CSV text of the sheet may grow to:

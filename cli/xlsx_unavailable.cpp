@@ -16,4 +16,9 @@ std::unique_ptr<BatchOutput> XlsxBatchOutput(const std::string& /*path*/)
     throw UsageError(XlsxUnavailable);
 }
 
+void WriteWorkbook(const std::string& /*path*/, const std::function<void()>& /*write*/)
+{
+    throw UsageError(XlsxUnavailable);
+}
+
 }  // namespace srcbeam::cli

@@ -8,14 +8,15 @@
 namespace srcbeam::table {
 namespace {
 
-std::string RatioText(const CheckReport& report, Check check)
+void WriteRatio(const CheckReport& report, Check check, RowWriter& writer)
 {
     for (const CheckLine& line : report.lines) {
         if (line.check == check && line.ratio) {
-            return FormatRatio(*line.ratio);
+            writer.RatioField(FormatRatio(*line.ratio), *line.ratio);
+            return;
         }
     }
-    return {};
+    writer.Field("");
 }
 
 }  // namespace
@@ -70,16 +71,22 @@ void WriteDesignTable(const study::DesignSpace& space, const std::vector<study::
         }
         const BeamOutcome outcome = record.Outcome();
         for (const ResultInfo& info : ResultTable) {
-            writer.Field(outcome.results.Text(info.result).value_or(""));
+            const std::optional<std::string>& text = outcome.results.Text(info.result);
+            const std::optional<double> number = outcome.results.Number(info.result);
+            if (text && number) {
+                writer.NumberField(*text, *number);
+            } else {
+                writer.Field(text.value_or(""));
+            }
         }
         writer.Field(outcome.error.value_or(""));
         writer.Field(outcome.error_input ? Describe(*outcome.error_input).key : "");
         for (const CheckInfo& info : CheckTable) {
-            writer.Field(RatioText(record.checks, info.check));
+            WriteRatio(record.checks, info.check, writer);
         }
-        writer.Field(record.checks.VerdictLine());
-        writer.Field(ShortestText(row.rank.cost));
-        writer.Field(ShortestText(row.rank.steel_mass));
+        writer.VerdictField(record.checks.VerdictLine(), record.checks.verdict);
+        writer.NumberField(ShortestText(row.rank.cost), row.rank.cost);
+        writer.NumberField(ShortestText(row.rank.steel_mass), row.rank.steel_mass);
         writer.EndRow();
     }
 }

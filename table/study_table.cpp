@@ -88,15 +88,25 @@ bool WriteStudyTable(const study::Study& study, RowWriter& writer)
             writer.Field(InputText(inputs, input));
         }
         for (const ResultInfo& info : ResultTable) {
-            writer.Field(TextOrEmpty(point.outcome.results.Text(info.result)));
+            const std::optional<std::string>& text = point.outcome.results.Text(info.result);
+            const std::optional<double> number = point.outcome.results.Number(info.result);
+            if (text && number) {
+                writer.NumberField(*text, *number);
+            } else {
+                writer.Field(TextOrEmpty(text));
+            }
         }
         writer.Field(TextOrEmpty(point.outcome.error));
         writer.Field(point.outcome.error_input ? Describe(*point.outcome.error_input).key : "");
         for (const CheckLine& line : point.checks.lines) {
-            writer.Field(line.ratio ? FormatRatio(*line.ratio) : "");
+            if (line.ratio) {
+                writer.RatioField(FormatRatio(*line.ratio), *line.ratio);
+            } else {
+                writer.Field("");
+            }
         }
         if (study.HasChecks()) {
-            writer.Field(point.checks.VerdictLine());
+            writer.VerdictField(point.checks.VerdictLine(), point.checks.verdict);
         }
         writer.EndRow();
         anyFailed = anyFailed || point.outcome.error.has_value();

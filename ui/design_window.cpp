@@ -4,9 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,11 +29,9 @@
 #include <limits>
 #include <utility>
 
-#include "beamfile/beam_file_problem.h"
 #include "calc/beam_case.h"
 #include "calc/decimal_separator.h"
 #include "calc/problem_text.h"
-#include "filewrite/atomic_write.h"
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
 #include "study/design_chart.h"
@@ -47,6 +43,7 @@
 #include "ui/one_line_text.h"
 #include "ui/session.h"
 #include "ui/shell.h"
+#include "ui/table_export.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -201,7 +198,7 @@ DesignWindow::DesignWindow(Session& session, QAction* sheetAction)
     chooseButton_->setToolTip(QStringLiteral("把所选方案填入主窗口和裂缝、挠度窗口并重新计算"));
     tableButton_ = new QPushButton(QStringLiteral("导出表格…"), this);
     tableButton_->setObjectName(QStringLiteral("exportTable"));
-    tableButton_->setToolTip(QStringLiteral("CSV 文件，与 srcbeam-calc --design 的输出相同"));
+    tableButton_->setToolTip(QStringLiteral("CSV 文件或 Excel 工作簿，与 srcbeam-calc --design（加 --xlsx）写的相同"));
     sheetButton_ = new QPushButton(QStringLiteral("导出计算书…"), this);
     sheetButton_->setObjectName(QStringLiteral("exportSheet"));
     sheetButton_->setToolTip(QStringLiteral("先选用所选方案（填入两个窗口并重新计算），再导出其计算书"));
@@ -648,26 +645,12 @@ void DesignWindow::exportTable()
     if (!space_ || isRunning()) {
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出表格"), QStringLiteral("选型设计.csv"),
-                                                      QStringLiteral("CSV 文件 (*.csv)"));
-    if (path.isEmpty()) {
-        return;
+    const QString said = ui::exportTable(this, QStringLiteral("选型设计"), [this](table::RowWriter& writer) {
+        table::WriteDesignTable(*space_, rows_, writer);
+    });
+    if (!said.isEmpty()) {
+        status_->setText(said);
     }
-    try {
-        filewrite::WriteFileAtomically(QDir::toNativeSeparators(path).toStdString(), tableCsv());
-    } catch (const filewrite::WriteError& error) {
-        // Worded as a beam file that cannot be saved.
-        beamfile::BeamFileProblem problem;
-        problem.kind = error.Why() == filewrite::Refusal::ReadOnlyFile ? beamfile::FileProblemKind::ReadOnlyFile
-                                                                       : beamfile::FileProblemKind::CannotWrite;
-        problem.file = QDir::toNativeSeparators(path).toStdString();
-        problem.reason = error.what();
-        problem.error = error.Code();
-        problem.saving = true;
-        status_->setText(toQString(ChineseText(problem)));
-        return;
-    }
-    status_->setText(QStringLiteral("已导出 ") + QDir::toNativeSeparators(path));
 }
 
 void DesignWindow::exportSheet()

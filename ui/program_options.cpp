@@ -19,7 +19,8 @@ constexpr std::string_view Usage =
     "  --help     显示本说明后退出\n"
     "  --version  显示版本后退出\n"
     "\n"
-    "不用窗口的计算、批量计算和计算书：srcbeam-calc --help\n";
+    "不用窗口的计算、批量计算和计算书：srcbeam-calc --help\n"
+    "浏览器版（单个网页，离线可用）：/usr/share/srcbeam/srcbeam.html\n";
 
 }  // namespace
 

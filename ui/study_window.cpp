@@ -40,6 +40,7 @@
 #include "ui/shell.h"
 #include "ui/study_table_model.h"
 #include "ui/tab_separated_text.h"
+#include "ui/table_export.h"
 #include "ui/window_fields.h"
 
 namespace srcbeam::ui {
@@ -181,10 +182,14 @@ StudyWindow::StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWin
     cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
     copyButton_ = new QPushButton(QStringLiteral("复制表格"), this);
     copyButton_->setToolTip(QStringLiteral("以制表符分隔，可直接粘贴到电子表格；另附 CSV 格式"));
+    tableButton_ = new QPushButton(QStringLiteral("导出表格…"), this);
+    tableButton_->setObjectName(QStringLiteral("exportTable"));
+    tableButton_->setToolTip(QStringLiteral("CSV 文件或 Excel 工作簿，与 srcbeam-calc --sweep（加 --xlsx）写的相同"));
     exportButton_ = new QPushButton(QStringLiteral("导出图表…"), this);
     runButton_->setObjectName(QStringLiteral("run"));
     cancelButton_->setEnabled(false);
     copyButton_->setEnabled(false);
+    tableButton_->setEnabled(false);
     exportButton_->setEnabled(false);
     progress_ = new QProgressBar(this);
     progress_->setVisible(false);
@@ -197,6 +202,7 @@ StudyWindow::StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWin
     buttons->addWidget(progress_, 1);
     buttons->addStretch();
     buttons->addWidget(copyButton_);
+    buttons->addWidget(tableButton_);
     buttons->addWidget(exportButton_);
 
     tabs_ = new QTabWidget(this);
@@ -237,6 +243,7 @@ StudyWindow::StudyWindow(QWidget* mainWindow, std::function<QWidget*()> crackWin
     connect(runButton_, &QPushButton::clicked, this, &StudyWindow::run);
     connect(cancelButton_, &QPushButton::clicked, this, &StudyWindow::cancel);
     connect(copyButton_, &QPushButton::clicked, this, &StudyWindow::copyTable);
+    connect(tableButton_, &QPushButton::clicked, this, &StudyWindow::exportTable);
     connect(exportButton_, &QPushButton::clicked, this, &StudyWindow::exportCharts);
     connect(inputBox_, &QComboBox::currentIndexChanged, this, &StudyWindow::variedInputChanged);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
@@ -375,6 +382,7 @@ void StudyWindow::clearResults()
     qDeleteAll(chartViews_);
     chartViews_.clear();
     copyButton_->setEnabled(false);
+    tableButton_->setEnabled(false);
     exportButton_->setEnabled(false);
 }
 
@@ -454,6 +462,7 @@ void StudyWindow::finish(bool canceled)
     table_->resizeColumnsToContents();
     showCharts();
     copyButton_->setEnabled(done > 0);
+    tableButton_->setEnabled(done > 0);
     exportButton_->setEnabled(done > 0);
     emit finished();
 }
@@ -490,6 +499,19 @@ void StudyWindow::copyTable()
     copied->setData(QStringLiteral("text/csv"), QByteArray::fromStdString(csv));
     QApplication::clipboard()->setMimeData(copied);
     status_->setText(QStringLiteral("表格已复制（以制表符分隔，可粘贴到电子表格）"));
+}
+
+void StudyWindow::exportTable()
+{
+    if (!study_) {
+        return;
+    }
+    const QString said = ui::exportTable(this, QStringLiteral("参数分析"), [this](table::RowWriter& writer) {
+        (void)table::WriteStudyTable(*study_, writer);
+    });
+    if (!said.isEmpty()) {
+        status_->setText(said);
+    }
 }
 
 void StudyWindow::exportCharts()

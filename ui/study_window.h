@@ -40,6 +40,8 @@ public:
     void run();
     void cancel();
     void copyTable();
+    // 导出表格…: the table as CSV or as a workbook.
+    void exportTable();
     void exportCharts();
     // Shows the design actions and limits given elsewhere in the session
     // (the sheet dialog, a beam file) in the check fields.
@@ -80,6 +82,7 @@ private:
     QPushButton* runButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* copyButton_ = nullptr;
+    QPushButton* tableButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;

@@ -221,3 +221,83 @@ def test_results_workbook_cannot_be_written(tmp_path):
     run = calc(["--csv", "-", "--xlsx", str(tmp_path / "no" / "r.xlsx")], "h,b\n600,300\n")
     assert run.returncode == 3
     assert "cannot write the workbook '" + str(tmp_path)[:40] in run.stderr
+
+
+def assert_table_book(path, table, lines):
+    """The workbook at path holds the CSV table cell by cell: the numbers of
+    the results and ratios as the doubles of the JSON lines (one per row),
+    the cost and mass as the numbers their shortest texts are."""
+    expected = list(csv.reader(io.StringIO(table)))
+    _, sheet, got = read_back(path)
+    assert sheet.freeze_panes == "A3"
+    assert got[1] == expected[0]
+    captions = dict(zip(got[1], got[0]))
+    assert all(captions[key] for key in expected[0] if key not in ("error", "error-input", "verdict"))
+    assert len(got) == len(expected) + 1 and len(lines) == len(expected) - 1
+    for number, (texts, line) in enumerate(zip(expected[1:], lines), start=3):
+        for key, cell, text in zip(expected[0], sheet[number], texts):
+            results, checks = line.get("results", {}), line.get("checks", {})
+            if text == "":
+                assert cell.value is None, key
+            elif key in results and results[key]["number"] is not None:
+                assert cell.data_type == "n" and exact(cell) == results[key]["number"], key
+            elif key in checks and checks[key]["number"] is not None:
+                assert cell.data_type == "n" and cell.number_format == "0.000", key
+                assert f"{cell.value:.3f}" == text and exact(cell) == checks[key]["number"], key
+            elif key == "verdict":
+                colour = "FFC6EFCE" if text == "满足" else "FFFFC7CE" if text.startswith("不满足") else "FFFFEB9C"
+                assert cell.value == text and cell.fill.fgColor.rgb == colour
+            elif key in ("cost", "steel-mass") or re.fullmatch(r"-?(0|[1-9][0-9]*)(\.[0-9]*[1-9])?", text):
+                assert cell.data_type == "n" and exact(cell) == float(text), key
+            else:
+                assert cell.data_type == "s" and cell.value == text, key
+
+
+def json_lines_of(table, checks):
+    """The JSON lines of the table's rows run as a batch: its input columns
+    are batch columns."""
+    rows = list(csv.reader(io.StringIO(table)))
+    # A section sets hs, bs, tf and tw, which the sweep shows beside it.
+    kept = [i for i, key in enumerate(rows[0][:rows[0].index("bending")])
+            if "section" not in rows[0] or key not in ("hs", "bs", "tf", "tw")]
+    batch = calc(["--csv", "-", "--json", *checks], csv_text([row[i] for i in kept] for row in rows))
+    return [json.loads(line) for line in batch.stdout.splitlines()]
+
+
+BEAM = ["b=300", "hs=400", "bs=200", "tf=14", "tw=10", "as=100", "as-prime=100", "ms=200", "ml=150", "span=6"]
+CHECKS = ["design-moment=500", "design-shear=700"]
+# A sweep with points whose section cannot exist, one over sections, and a
+# design search over sections.
+TABLES = {
+    "sweep": ["--sweep", "h=500:700:50", *BEAM, *CHECKS],
+    "section sweep": ["--sweep", "section=HN400×200×8×13,HN450×200×9×14,HW400×400×13×21", "h=650",
+                      *BEAM[:1], *BEAM[5:], *CHECKS],
+    "design": ["--design", "section=HN", "h=500:900:50", "bottom-count=2:8:1", "--best", "4", "b=300",
+               *BEAM[7:], *CHECKS],
+}
+
+
+@pytest.mark.parametrize("name", TABLES)
+def test_study_and_design_workbooks_hold_their_csv(tmp_path, name):
+    args = TABLES[name]
+    as_csv = calc(args)
+    out = tmp_path / "table.xlsx"
+    written = calc([*args, "--xlsx", str(out)])
+    assert written.returncode == as_csv.returncode, written.stderr
+    assert written.stdout == ""
+    assert written.stderr == as_csv.stderr
+    assert_table_book(out, as_csv.stdout, json_lines_of(as_csv.stdout, CHECKS))
+
+
+@pytest.mark.parametrize("args", [["--csv", "-"], TABLES["sweep"], TABLES["design"]])
+def test_a_missing_writer_library_is_an_output_failure(tmp_path, args):
+    out = tmp_path / "r.xlsx"
+    out.write_bytes(b"kept")
+    env = dict(os.environ, LD_PRELOAD=os.environ["SRCBEAM_MISSING_LIBRARY_SHIM"],
+               SRCBEAM_MISSING_LIBRARY="libxlsxwriter.so.4")
+    run = subprocess.run([CALC, "--decimal-separator=.", *args, "--xlsx", str(out)], input="h,b\n600,300\n",
+                         capture_output=True, encoding="utf-8", env=env, check=False)
+    assert run.returncode == 3
+    assert "cannot write the workbook '" in run.stderr
+    assert "needs the library libxlsxwriter.so.4 (Debian package libxlsxwriter4), which is not installed" in run.stderr
+    assert out.read_bytes() == b"kept"

@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "tests/process.h"
 #include "tests/separator_guard.h"
+#include "tests/ui/file_dialog_answer.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/window_fields.h"
@@ -166,6 +170,39 @@ private slots:
             QCOMPARE(resultText(form, info.result), toQString(outcome.results.Text(info.result).value_or("")));
         }
         QCOMPARE(w.session.checks.Given(srcbeam::CheckInput::DesignShear).value_or(""), std::string("700"));
+    }
+
+    void exportsTheTableAsCsvOrAWorkbook()
+    {
+        srcbeam::test::SeparatorGuard separator(".");
+        DesignWindows w;
+        DesignWindow* window = w.openWorkedExample();
+        DesignWindows::runToEnd(*window);
+        const QTemporaryDir folder;
+        // The file type picked, the name typed and the file written: the
+        // type's suffix is added to a name without one.
+        const struct {
+            const char* type;
+            const char* typed;
+            const char* written;
+        } rows[] = {{"CSV", "table", "table.csv"},
+                    {"Excel", "book", "book.xlsx"},
+                    {"CSV", "typed.xlsx", "typed.xlsx"},
+                    {"Excel", "typed.csv", "typed.csv"}};
+        for (const auto& row : rows) {
+            saveThroughFileDialog(DesignWindows::button(*window, "exportTable"), QLatin1String(row.type),
+                                  folder.filePath(QLatin1String(row.typed)));
+            const QString written = folder.filePath(QLatin1String(row.written));
+            QCOMPARE(DesignWindows::status(*window), QStringLiteral("已导出 ") + QDir::toNativeSeparators(written));
+            QFile file(written);
+            QVERIFY2(file.open(QIODevice::ReadOnly), row.written);
+            const QByteArray bytes = file.readAll();
+            if (written.endsWith(QStringLiteral(".csv"))) {
+                QCOMPARE(bytes, QByteArray::fromStdString(window->tableCsv()));
+            } else {
+                QVERIFY2(bytes.startsWith("PK\x03\x04"), row.written);
+            }
+        }
     }
 
     void cancelStopsAndShowsNoPartialWinner()

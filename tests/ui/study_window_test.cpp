@@ -5,14 +5,18 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QValueAxis>
 
+#include "tests/ui/file_dialog_answer.h"
 #include "tests/ui/ui_tests.h"
 #include "tests/ui/windows_fixture.h"
 #include "ui/sheet_dialog.h"
@@ -121,6 +125,17 @@ private slots:
         const QString csv = QString::fromUtf8(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/csv")));
         QVERIFY(csv.startsWith(QStringLiteral("h,b,")));
         QCOMPARE(csv.count(QStringLiteral("\r\n")), 26);
+
+        // The same CSV exported to a file, or the table as a workbook.
+        const QTemporaryDir folder;
+        auto* exportTable = window->findChild<QPushButton*>(QStringLiteral("exportTable"));
+        saveThroughFileDialog(exportTable, QStringLiteral("CSV"), folder.filePath(QStringLiteral("study")));
+        QFile exported(folder.filePath(QStringLiteral("study.csv")));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(exported.readAll()), csv);
+        saveThroughFileDialog(exportTable, QStringLiteral("Excel"), folder.filePath(QStringLiteral("study")));
+        QCOMPARE(StudyWindows::status(*window),
+                 QStringLiteral("已导出 ") + QDir::toNativeSeparators(folder.filePath(QStringLiteral("study.xlsx"))));
     }
 
     void thePassingValueNamesTheCheckThatGovernsIt()

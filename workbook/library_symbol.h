@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace srcbeam::cli {
+namespace srcbeam::workbook {
 
 // Takes a function of a library loaded on first use (the zip and workbook
 // libraries the package only recommends), typed as the header declares it.
@@ -13,4 +13,4 @@ bool ResolveSymbol(void* library, const char* name, Function& function)
     return function != nullptr;
 }
 
-}  // namespace srcbeam::cli
+}  // namespace srcbeam::workbook
