@@ -14,6 +14,7 @@
 #include "study/sweep.h"
 #include "table/csv_writer.h"
 #include "table/design_table.h"
+#include "web/json_fields.h"
 
 namespace srcbeam::web {
 namespace {
@@ -24,26 +25,6 @@ using nlohmann::json;
 constexpr std::uint64_t SliceCandidates = 256;
 // The window's spin box allows as many.
 constexpr std::size_t MaxBest = 1000;
-
-std::string Dump(const json& value)
-{
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string Text(const json& object, std::string_view key)
-{
-    const auto found = object.find(std::string(key));
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::string Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
 
 // As the window reads its check fields: an empty text, or the class every
 // beam has when none is given, is no text, as the command takes it.

@@ -18,19 +18,13 @@
 #include "sections/designation.h"
 #include "sections/section_inputs.h"
 #include "sheet/sheet_model.h"
+#include "web/json_fields.h"
 #include "web/printable_sheet.h"
 
 namespace srcbeam::web {
 namespace {
 
 using nlohmann::json;
-
-// Texts from the page are valid UTF-8; a quoted byte of a file might not be,
-// and is shown replaced rather than ending the call.
-std::string Dump(const json& value)
-{
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
 
 json ParseObject(const std::string& text)
 {

@@ -10,32 +10,13 @@
 #include "sections/section_inputs.h"
 #include "study/study.h"
 #include "table/study_table.h"
+#include "web/json_fields.h"
 #include "web/study_chart_data.h"
 
 namespace srcbeam::web {
 namespace {
 
 using nlohmann::json;
-
-std::string Dump(const json& value)
-{
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string Text(const json& object, const char* key)
-{
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::string Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
 
 // A list's values, each trimmed, between the list separator of the current
 // decimal separator.
