@@ -204,7 +204,15 @@ private:
     bool Parse(std::string_view part)
     {
         csv_parser* parser = parser_->get();
-        csv_set_blk_size(parser, std::max(MinBlockSize, csv_get_buffer_size(parser)));
+        std::size_t block = std::max(MinBlockSize, csv_get_buffer_size(parser));
+        if (part.size() > KeptBufferSize) {
+            // A long line: libcsv's buffer and the fields' text each grow
+            // once by the line's length, which neither can outgrow; growing
+            // them step by step would hold the old and the new buffer at once.
+            block = std::max(block, part.size());
+            field_text_.reserve(field_text_.size() + part.size());
+        }
+        csv_set_blk_size(parser, block);
         const std::size_t used = csv_parse(parser, part.data(), part.size(), OnField, OnRowEnd, this);
         RethrowHandlerError();
         if (std::exchange(row_ended_, false)) {
