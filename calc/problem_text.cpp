@@ -120,6 +120,12 @@ std::string ChecksAfterStopText(std::string_view errorText, std::optional<Input>
     return where + "，无法验算：" + std::string(errorText);
 }
 
+std::string UnlistedGradeNote(std::string_view text)
+{
+    return "混凝土强度等级“" + MessageExcerpt(text) + "”不是可选的等级，按 " +
+           std::string(ConcreteGrades.front().name) + " 取值。";
+}
+
 std::optional<std::string> CheckProblemText(const Problem& problem)
 {
     const std::string key = problem.field ? std::string(KeyOf(*problem.field)) : std::string();

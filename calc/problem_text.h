@@ -27,8 +27,9 @@ inline constexpr std::string_view CheckTextsProblemLead = "验算输入有误：
 // A calculation sheet asked for before the main window has calculated.
 inline constexpr std::string_view SheetBeforeRunText = "请先在主窗口中按“计算”，计算书描述最近一次计算的截面。";
 
-// The design checks asked for before the main window has calculated.
-inline constexpr std::string_view ChecksBeforeRunText = "请先在主窗口中按“计算”，设计验算针对最近一次计算的截面。";
+// Beside the design checks of a run whose grade text named no grade, which
+// took the first grade's values as the windows' grade box does.
+[[nodiscard]] std::string UnlistedGradeNote(std::string_view text);
 
 // The design checks after the capacity run stopped: which input it was
 // reading, when it was reading one, and the error box's text.

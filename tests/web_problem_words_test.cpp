@@ -171,15 +171,6 @@ TEST(PageProblemWords, ThePageSaysWhatTheWindowsSay)
                  std::string(FileHead) + R"( "inputs": {")" + std::string(1000000, 'x') + R"(": "1"}})", "k.srcbeam");
          },
          "计算输入中有未知的项“xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…”。"},
-        {"concrete grade that names none",
-         [] {
-             json texts = Worked;
-             texts["concrete"] = "C40";
-             return json::parse(PageSession().Calculate("main", texts.dump())).value("error", "");
-         },
-         [] { return ChineseText(UnknownConcreteGrade("C40")); }, "混凝土强度等级：“C40”不是可选的等级"},
-        {"checks before any run", [] { return json::parse(PageSession().Checks("{}")).value("error", ""); },
-         [] { return std::string(ChecksBeforeRunText); }, "请先在主窗口中按“计算”"},
     };
     for (const ProblemCase& problem : cases) {
         const std::string page = problem.page();

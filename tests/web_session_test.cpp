@@ -59,6 +59,33 @@ TEST(PageSession, InputsChangedSinceTheRunsAreNamedByCaption)
     EXPECT_FALSE(changed["serviceability"]);
 }
 
+// A grade text that names no grade takes the first grade's values, as the
+// windows' grade box does with its default row; the checks say so. Before any
+// run the checks show nothing at all.
+TEST(PageSession, AnUnlistedGradeTakesTheFirstGradesValuesAndTheChecksSaySo)
+{
+    json texts = NeutralAxisExample;
+    texts["as"] = "100";
+    texts["as-prime"] = "100";
+    PageSession page;
+    const json before = json::parse(page.Checks(json{{"design-moment", "1"}}.dump()));
+    EXPECT_EQ(before, json({{"lines", json::array()}, {"verdict", ""}, {"conclusion", ""}}));
+
+    texts["concrete"] = "C20";
+    const json listed = json::parse(page.Calculate("main", texts.dump()));
+    for (const std::string unlisted : {"C40", "", "30"}) {
+        texts["concrete"] = unlisted;
+        const json run = json::parse(page.Calculate("main", texts.dump()));
+        EXPECT_TRUE(run["error"].is_null()) << unlisted;
+        EXPECT_EQ(run["results"], listed["results"]) << unlisted;
+        const json checks = json::parse(page.Checks(json{{"design-moment", "1"}}.dump()));
+        EXPECT_EQ(checks.value("note", ""), "混凝土强度等级“" + unlisted + "”不是可选的等级，按 C20 取值。");
+    }
+    texts["concrete"] = "c30";
+    static_cast<void>(page.Calculate("main", texts.dump()));
+    EXPECT_FALSE(json::parse(page.Checks(json{{"design-moment", "1"}}.dump())).contains("note"));
+}
+
 TEST(StudySession, APointThatCannotExistIsNeverTheSmallestPassingValue)
 {
     json inputs = {{"b", "300"}, {"hs", "400"}, {"bs", "200"}, {"tf", "14"}, {"tw", "10"}, {"bottom-count", "4"}};

@@ -151,7 +151,8 @@
       row.insertCell().textContent = line.ratio !== null ? line.ratio : line.reason;
     }
     byId('verdict').textContent = reply.verdict;
-    byId('conclusion').textContent = reply.conclusion;
+    // A grade text that named no grade took the first grade's values.
+    byId('conclusion').textContent = reply.note !== undefined ? reply.conclusion + ' ' + reply.note : reply.conclusion;
   }
 
   // A standard section picked: its four dimensions typed into the main

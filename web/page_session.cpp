@@ -247,17 +247,12 @@ std::string PageSession::Calculate(const std::string& window, const std::string&
     std::optional<std::string> error;
     std::optional<Input> errorInput;
     // The grade field completes as the windows' grade box does; a text that
-    // names no grade is refused rather than taking the first row's values.
+    // names no grade takes the first grade's values, as the box's default
+    // row does, and the checks and the sheet say so.
     const std::string concrete = texts.Text(Input::ConcreteGrade);
     const auto grade = CompletedConcreteGrade(concrete);
-    if (window != "crack" && !grade) {
-        error = ChineseText(UnknownConcreteGrade(concrete));
-        runs_.capacity.reset();
-        runs_.serviceability.reset();
-        capacity_ = Part{written, error, Input::ConcreteGrade};
-        serviceability_ = Part{};
-        serviceabilityRun_ = false;
-        return Dump({{"results", json::object()}, {"error", *error}});
+    if (window != "crack") {
+        unlistedGrade_ = grade ? std::nullopt : std::optional<std::string>(concrete);
     }
     if (grade) {
         texts.Set(Input::ConcreteGrade, std::string(ConcreteGrades[static_cast<std::size_t>(*grade)].name));
@@ -304,10 +299,10 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
         return Dump({{"error", ChineseText(problem)},
                      {"errorInput", problem.field ? std::string(KeyOf(*problem.field)) : std::string()}});
     }
-    // Nothing to check before the main window has calculated: no zeros of an
-    // empty state, no 计算出错.
+    // Nothing to check before the main window has calculated: no lines, no
+    // verdict on the zeros of an empty state.
     if (!runs_.capacity && !capacity_.error) {
-        return Dump({{"error", ChecksBeforeRunText}, {"errorInput", ""}});
+        return Dump({{"lines", json::array()}, {"verdict", ""}, {"conclusion", ""}});
     }
     // After a capacity run that stopped, nothing of the section can be
     // checked: which input stopped it, never a verdict on a half state.
@@ -337,7 +332,11 @@ std::string PageSession::Checks(const std::string& checkTextsJson) const
                          {"state", StateName(line.state)},
                          {"reason", line.reason}});
     }
-    return Dump({{"lines", lines}, {"verdict", report.VerdictText()}, {"conclusion", report.Conclusion()}});
+    json reply{{"lines", lines}, {"verdict", report.VerdictText()}, {"conclusion", report.Conclusion()}};
+    if (unlistedGrade_) {
+        reply["note"] = UnlistedGradeNote(*unlistedGrade_);
+    }
+    return Dump(reply);
 }
 
 std::string PageSession::ChangedSinceRuns(const std::string& textsJson) const

@@ -70,6 +70,9 @@ private:
     Part capacity_;
     Part serviceability_;
     bool serviceabilityRun_ = false;
+    // The main window's grade text when it named no grade: that run took the
+    // first grade's values, and the checks say so.
+    std::optional<std::string> unlistedGrade_;
     // Every step of the same runs, for the calculation sheet.
     BeamRuns runs_;
 };

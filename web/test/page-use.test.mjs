@@ -80,7 +80,7 @@ test('a capacity run that fails stops there: no second window, no 满足, the er
   });
 });
 
-test('a concrete grade completes as the windows’ grade box completes it; a text that names none is refused', async () => {
+test('a concrete grade completes as the windows’ grade box completes it; a text that names none takes C20, and the checks say so', async () => {
   const page = await openPage(browser.context, pageUrl);
   const bending = {};
   for (const grade of ['C20', 'C30']) {
@@ -96,9 +96,9 @@ test('a concrete grade completes as the windows’ grade box completes it; a tex
     ['\u3000c3', 'C30', bending.C30],
     ['c', 'C20', bending.C20],
     ['C25', 'C25', workedBending],
-    ['', '', '混凝土强度等级：“”不是可选的等级（C20、C25、C30、C35）。'],
-    ['C40', 'C40', '混凝土强度等级：“C40”不是可选的等级（C20、C25、C30、C35）。'],
-    ['30', '30', '混凝土强度等级：“30”不是可选的等级（C20、C25、C30、C35）。'],
+    ['', '', bending.C20],
+    ['C40', 'C40', bending.C20],
+    ['30', '30', bending.C20],
   ];
   // Typed key by key, it completes as it goes, each key replacing the
   // completed rest.
@@ -110,28 +110,26 @@ test('a concrete grade completes as the windows’ grade box completes it; a tex
   await page.press('#input-concrete', 'Enter');
   assert.equal(await page.inputValue('#input-concrete'), 'C30');
   assert.equal(await page.inputValue('#result-bending'), bending.C30);
+  await page.fill('#check-design-moment', '500');
   for (const [typed, shown, expected] of rows) {
     await page.fill('#input-concrete', typed);
     await page.click('#calculate-main');
     assert.equal(await page.inputValue('#input-concrete'), shown, JSON.stringify(typed));
-    if (expected.startsWith('混凝土')) {
-      assert.ok(await isOpen(page, 'error-box'), JSON.stringify(typed));
-      assert.equal(await page.textContent('#error-text'), expected);
-      await page.click('#error-box button');
-    } else {
-      assert.ok(!(await isOpen(page, 'error-box')), JSON.stringify(typed));
-      assert.equal(await page.inputValue('#result-bending'), expected, JSON.stringify(typed));
-    }
+    assert.ok(!(await isOpen(page, 'error-box')), JSON.stringify(typed));
+    assert.equal(await page.inputValue('#result-bending'), expected, JSON.stringify(typed));
+    const note = `混凝土强度等级“${typed}”不是可选的等级，按 C20 取值。`;
+    assert.equal((await page.textContent('#conclusion')).includes(note), shown === typed && !['C20', 'C25'].includes(typed),
+                 JSON.stringify(typed));
   }
   await page.close();
 });
 
-test('设计验算 before any calculation asks for one, in the windows’ words', async () => {
+test('设计验算 before any calculation shows nothing', async () => {
   const page = await openPage(browser.context, pageUrl);
-  const asked = '请先在主窗口中按“计算”，设计验算针对最近一次计算的截面。';
-  assert.equal(await page.textContent('#verdict'), asked);
+  assert.equal(await page.textContent('#verdict'), '');
   await page.fill('#check-design-moment', '500');
-  assert.equal(await page.textContent('#verdict'), asked);
+  assert.equal(await page.textContent('#verdict'), '');
+  assert.equal(await page.textContent('#conclusion'), '');
   assert.equal(await page.locator('#check-lines tr').count(), 0);
   await type(page, workedMain);
   await page.click('#calculate-main');
