@@ -10,26 +10,11 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { spawnSync } from 'node:child_process';
 import { launchChromium, openPage } from './browser.mjs';
-import { nativeCalc, webBuild } from './reference.mjs';
+import { nativeCalc, webBuild, workedCrack, workedMain } from './reference.mjs';
 
 const pageUrl = pathToFileURL(path.join(webBuild, 'index.html')).href;
 // The worked example's beam, calculated on opening the link.
-const beam = {
-  h: '600',
-  b: '300',
-  hs: '400',
-  bs: '200',
-  tf: '14',
-  tw: '10',
-  as: '100',
-  'as-prime': '100',
-  'bottom-count': '4',
-  ms: '200',
-  ml: '150',
-  span: '6',
-  'design-moment': '500',
-  'design-shear': '700',
-};
+const beam = { ...workedMain, ...workedCrack, 'design-moment': '500', 'design-shear': '700' };
 const sectionSet = ['hs', 'bs', 'tw', 'tf'];
 
 let browser;

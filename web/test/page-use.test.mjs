@@ -10,21 +10,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium, openPage } from './browser.mjs';
-import { webBuild } from './reference.mjs';
+import { webBuild, workedCrack, workedMain } from './reference.mjs';
 
 const pageUrl = pathToFileURL(path.join(webBuild, 'index.html')).href;
-const workedMain = {
-  h: '600',
-  b: '300',
-  hs: '400',
-  bs: '200',
-  tf: '14',
-  tw: '10',
-  as: '100',
-  'as-prime': '100',
-  'bottom-count': '4',
-};
-const workedCrack = { ms: '200', ml: '150', span: '6' };
 const workedBending = '578.234916206075';
 const workedDeflection = '7.83655234487835';
 const resultKeys = ['bending', 'shear', 'crack', 'stiffness', 'deflection'];

@@ -8,6 +8,20 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const webBuild = path.join(root, 'build/web');
 export const nativeCalc = process.env.SRCBEAM_CALC ?? path.join(root, 'build/default/cli/srcbeam-calc');
 
+// The worked example's texts: the main window's and the crack window's.
+export const workedMain = {
+  h: '600',
+  b: '300',
+  hs: '400',
+  bs: '200',
+  tf: '14',
+  tw: '10',
+  as: '100',
+  'as-prime': '100',
+  'bottom-count': '4',
+};
+export const workedCrack = { ms: '200', ml: '150', span: '6' };
+
 export async function loadModule() {
   const { default: createSrcbeam } = await import(path.join(webBuild, 'srcbeam-node.js'));
   return createSrcbeam();
